@@ -11,7 +11,9 @@ uint64_t NextInstanceId() {
 
 Object::Object() : _life(new detail::LifeBlock{this, 1}), _instanceId(NextInstanceId()) {}
 
-Object::Object(std::string name) : Object() { _name = std::move(name); }
+Object::Object(std::string name) : Object() {
+    _name = std::move(name);
+}
 
 Object::~Object() {
     _life->object = nullptr;

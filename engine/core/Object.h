@@ -59,8 +59,8 @@ public:
     Ref(const Ref& other) : _life(other._life) { Retain(); }
     Ref(Ref&& other) noexcept : _life(std::exchange(other._life, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : _life(other.Get() ? other.LifeBlock() : nullptr) {
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : _life(other.Get() ? other.LifeBlock() : nullptr) {
         Retain();
     }
     ~Ref() { Reset(); }
@@ -84,9 +84,7 @@ public:
         return *this;
     }
 
-    T* Get() const {
-        return _life && _life->object ? static_cast<T*>(_life->object) : nullptr;
-    }
+    T* Get() const { return _life && _life->object ? static_cast<T*>(_life->object) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -1,0 +1,76 @@
+#include "engine/core/Reflection.h"
+
+#include <cassert>
+
+namespace engine {
+
+void CopyField(const FieldType& type, const void* from, void* to, const ObjectRemap& remap) {
+    switch (type.kind) {
+        case FieldKind::Bool:
+            *static_cast<bool*>(to) = *static_cast<const bool*>(from);
+            return;
+        case FieldKind::Int:
+            *static_cast<int*>(to) = *static_cast<const int*>(from);
+            return;
+        case FieldKind::UInt:
+            *static_cast<uint32_t*>(to) = *static_cast<const uint32_t*>(from);
+            return;
+        case FieldKind::Float:
+            *static_cast<float*>(to) = *static_cast<const float*>(from);
+            return;
+        case FieldKind::Double:
+            *static_cast<double*>(to) = *static_cast<const double*>(from);
+            return;
+        case FieldKind::String:
+            *static_cast<std::string*>(to) = *static_cast<const std::string*>(from);
+            return;
+        case FieldKind::Vec2:
+            *static_cast<Vec2*>(to) = *static_cast<const Vec2*>(from);
+            return;
+        case FieldKind::Vec3:
+            *static_cast<Vec3*>(to) = *static_cast<const Vec3*>(from);
+            return;
+        case FieldKind::Vec4:
+            *static_cast<Vec4*>(to) = *static_cast<const Vec4*>(from);
+            return;
+        case FieldKind::Quat:
+            *static_cast<Quat*>(to) = *static_cast<const Quat*>(from);
+            return;
+        case FieldKind::Color:
+            *static_cast<Color*>(to) = *static_cast<const Color*>(from);
+            return;
+        case FieldKind::Rect:
+            *static_cast<Rect*>(to) = *static_cast<const Rect*>(from);
+            return;
+        case FieldKind::Enum:
+            type.setEnum(to, type.getEnum(from));
+            return;
+        case FieldKind::ObjectRef: {
+            Object* original = type.getObject(from);
+            Object* mapped = original ? remap.Map(original) : nullptr;
+            const bool stored = type.setObject(to, mapped);
+            assert(stored && "a copy maps to an object of the same type");
+            (void)stored;
+            return;
+        }
+        case FieldKind::List: {
+            const size_t n = type.size(from);
+            type.resize(to, n);
+            for (size_t i = 0; i < n; ++i)
+                CopyField(*type.element, type.at(const_cast<void*>(from), i), type.at(to, i),
+                          remap);
+            return;
+        }
+        case FieldKind::Struct: {
+            FieldList a, b;
+            type.reflect(const_cast<void*>(from), a);
+            type.reflect(to, b);
+            for (size_t i = 0; i < a.entries.size() && i < b.entries.size(); ++i)
+                CopyField(*a.entries[i].field.type, a.entries[i].field.value,
+                          b.entries[i].field.value, remap);
+            return;
+        }
+    }
+}
+
+}  // namespace engine

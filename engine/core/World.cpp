@@ -1,0 +1,449 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+namespace engine {
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = _types.find(name);
+    return it == _types.end() ? nullptr : it->second;
+}
+
+std::vector<std::string_view> ComponentRegistry::Names() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, type] : _types) names.push_back(type->name);
+    return names;
+}
+
+World::World(uint64_t seed)
+    : _random(seed),
+      _routines(std::make_unique<RoutineRunner>(_time, _log)),
+      _active(std::make_unique<Scene>("Untitled")),
+      _kept(std::make_unique<Scene>("KeptAcrossScenes")) {
+    _active->_world = this;
+    _kept->_world = this;
+    _registry.Register<Transform>();
+}
+
+World::~World() {
+    // Objects die before the modules they may still call into in their destroy hooks.
+    for (Scene* scene : {_active.get(), _kept.get()}) {
+        const std::vector<Transform*> roots = scene->Roots();
+        for (Transform* root : roots) {
+            Ref<SceneObject> object(&root->Owner());
+            if (object) DestroyObjectNow(*object);
+        }
+    }
+    _pendingScene.reset();
+    _routines.reset();
+    while (!_modules.empty()) _modules.pop_back();
+}
+
+// Frame.
+
+template <class Fn>
+void World::ForModules(Fn&& fn) {
+    // By index: a module may add another while it runs.
+    for (size_t i = 0; i < _modules.size(); ++i) fn(*_modules[i]);
+}
+
+void World::Step(float unscaledDelta) {
+    _time.BeginFrame(unscaledDelta);
+
+    ForModules([](WorldModule& m) { m.OnInput(); });
+
+    while (_time.NextFixedStep()) {
+        RunList(kPhysicsList, &Component::OnPhysicsTick);
+        const float dt = _time.FixedDeltaTime();
+        ForModules([dt](WorldModule& m) { m.OnFixedStep(dt); });
+    }
+    _time.EndFixedSteps();
+
+    RunPendingStarts();
+    RunList(kTickList, &Component::OnTick);
+    _routines->ResumeFrameWaits();
+    ForModules([](WorldModule& m) { m.OnUpdate(); });
+
+    RunList(kLateList, &Component::OnLateTick);
+    ForModules([](WorldModule& m) { m.OnLateUpdate(); });
+
+    ForModules([](WorldModule& m) { m.OnRender(); });
+    _routines->ResumeEndOfFrameWaits();
+
+    RunDeferredDestroys();
+    ActivatePendingScene();
+    ForModules([](WorldModule& m) { m.OnEndOfFrame(); });
+}
+
+void World::RunList(List list, void (Component::*hook)()) {
+    CompactLists();
+    ++_iterating;
+    // Components that go live during the walk are appended and wait for the next frame.
+    auto& components = _lists[list];
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->_started) (c->*hook)();
+    }
+    --_iterating;
+}
+
+void World::RunPendingStarts() {
+    const uint64_t frame = _time.FrameCount();
+    std::vector<Ref<Component>> due;
+    auto it = std::stable_partition(
+        _pendingStarts.begin(), _pendingStarts.end(),
+        [frame](const Ref<Component>& c) { return c && c->_liveSinceFrame >= frame; });
+    due.assign(std::make_move_iterator(it), std::make_move_iterator(_pendingStarts.end()));
+    _pendingStarts.erase(it, _pendingStarts.end());
+    for (auto& ref : due) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->_startQueued = false;
+        if (!c->_live || c->_started)
+            continue;  // disabled before its start: starts when live again
+        c->_started = true;
+        c->OnStart();
+    }
+}
+
+void World::AddToList(List list, Component& component) {
+    component._listSlot[list] = static_cast<int32_t>(_lists[list].size());
+    _lists[list].push_back(&component);
+}
+
+void World::RemoveFromList(List list, Component& component) {
+    const int32_t slot = component._listSlot[list];
+    if (slot < 0) return;
+    _lists[list][static_cast<size_t>(slot)] = nullptr;
+    component._listSlot[list] = -1;
+    _listHoles = true;
+}
+
+void World::CompactLists() {
+    if (!_listHoles || _iterating > 0) return;
+    for (int list = 0; list < 3; ++list) {
+        auto& components = _lists[list];
+        size_t out = 0;
+        for (Component* c : components) {
+            if (!c) continue;
+            c->_listSlot[list] = static_cast<int32_t>(out);
+            components[out++] = c;
+        }
+        components.resize(out);
+    }
+    _listHoles = false;
+}
+
+// Lifecycle.
+
+void World::SetComponentLive(Component& c, bool live) {
+    if (live) {
+        Ref<Component> self(&c);
+        if (!c._created) {
+            c._created = true;
+            c.OnCreate();
+            if (!self) return;
+        }
+        if (c._live || !c._enabled || !c._owner->ActiveInHierarchy() || c._owner->_destroying)
+            return;
+        c._live = true;
+        c._liveSinceFrame = _time.FrameCount();
+        const uint32_t hooks = c.Type().hooks;
+        if (hooks & kHookTick) AddToList(kTickList, c);
+        if (hooks & kHookLateTick) AddToList(kLateList, c);
+        if (hooks & kHookPhysicsTick) AddToList(kPhysicsList, c);
+        c.OnEnable();
+        if (!self) return;
+        if (c._live && !c._started && !c._startQueued) {
+            c._startQueued = true;
+            _pendingStarts.push_back(self);
+        }
+    } else {
+        if (!c._live) return;
+        c._live = false;
+        for (int list = 0; list < 3; ++list) RemoveFromList(static_cast<List>(list), c);
+        c.OnDisable();
+    }
+}
+
+void World::AwakenTree(SceneObject& root) {
+    Ref<SceneObject> self(&root);
+    root._building = false;
+    // Creation hooks see a fully built hierarchy below them.
+    std::vector<Ref<SceneObject>> order;
+    auto collect = [&order](auto& collectRef, SceneObject& o) -> void {
+        o._building = false;
+        order.emplace_back(&o);
+        for (Transform* child : o.GetTransform().Children()) collectRef(collectRef, child->Owner());
+    };
+    collect(collect, root);
+    if (!root.GetScene().IsRunning()) return;
+    for (auto& ref : order) {
+        SceneObject* o = ref.Get();
+        if (!o || !o->ActiveInHierarchy() || o->_destroying) continue;
+        for (size_t i = 0; i < o->_components.size() && ref; ++i)
+            SetComponentLive(*o->_components[i], true);
+    }
+}
+
+void World::StopRoutinesOf(SceneObject& object) {
+    if (_routines->RunningCount() == 0) return;
+    for (auto& c : object._components) _routines->StopAllOwnedBy(c.get());
+}
+
+// Scenes.
+
+void World::LoadScene(std::unique_ptr<Scene> scene) {
+    _pendingScene = std::move(scene);
+}
+
+void World::ActivatePendingScene() {
+    if (!_pendingScene) return;
+    std::unique_ptr<Scene> incoming = std::move(_pendingScene);
+    const std::vector<Transform*> roots = _active->Roots();
+    for (Transform* root : roots) {
+        Ref<SceneObject> object(&root->Owner());
+        if (object) DestroyObjectNow(*object);
+    }
+    _active = std::move(incoming);
+    _active->_world = this;
+    const std::vector<Transform*> newRoots = _active->Roots();
+    for (Transform* root : newRoots) {
+        Ref<SceneObject> object(&root->Owner());
+        if (object) AwakenTree(*object);
+    }
+    _onSceneActivated.Raise(*_active);
+}
+
+void World::KeepAcrossScenes(SceneObject& object) {
+    Transform& root = object.GetTransform().Root();
+    Scene& from = root.Owner().GetScene();
+    if (&from == _kept.get()) return;
+    from.RemoveRoot(root);
+    Scene::MoveTree(root.Owner(), *_kept);
+    _kept->AddRoot(root);
+}
+
+// Objects.
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    Scene& scene = parent ? parent->Owner().GetScene() : *_active;
+    return scene.CreateObject(std::move(name), parent);
+}
+
+namespace {
+class MapRemap final : public ObjectRemap {
+public:
+    std::unordered_map<const Object*, Object*> map;
+    Object* Map(Object* original) const override {
+        auto it = map.find(original);
+        return it == map.end() ? original : it->second;
+    }
+};
+
+void CollectPairs(const SceneObject& from, SceneObject& to, MapRemap& remap) {
+    remap.map[&from] = &to;
+    for (size_t i = 0; i < from.ComponentCount(); ++i)
+        remap.map[&from.ComponentAt(i)] = &to.ComponentAt(i);
+    const auto& a = from.GetTransform().Children();
+    const auto& b = to.GetTransform().Children();
+    for (size_t i = 0; i < a.size(); ++i) CollectPairs(a[i]->Owner(), b[i]->Owner(), remap);
+}
+
+void CopyTreeFields(const SceneObject& from, SceneObject& to, const MapRemap& remap) {
+    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+        FieldList a, b;
+        from.ComponentAt(i).Reflect(a);
+        to.ComponentAt(i).Reflect(b);
+        for (size_t f = 0; f < a.entries.size() && f < b.entries.size(); ++f)
+            CopyField(*a.entries[f].field.type, a.entries[f].field.value, b.entries[f].field.value,
+                      remap);
+    }
+    const auto& a = from.GetTransform().Children();
+    const auto& b = to.GetTransform().Children();
+    for (size_t i = 0; i < a.size(); ++i) CopyTreeFields(a[i]->Owner(), b[i]->Owner(), remap);
+}
+}  // namespace
+
+SceneObject& World::CloneInto(const SceneObject& original, Scene& target) {
+    SceneObject& copy = target.CreateObject(original.Name());
+    copy._building = true;
+    copy._tag = original._tag;
+    copy._layer = original._layer;
+    copy._activeSelf = original._activeSelf;
+    copy._activeInHierarchy = original._activeSelf;
+    const ComponentType& transformType = original.GetTransform().Type();
+    if (&transformType != &ComponentType::Of<Transform>()) {
+        auto replacement = transformType.create();
+        copy.ReplaceTransform(
+            std::unique_ptr<Transform>(static_cast<Transform*>(replacement.release())));
+    }
+    for (size_t i = 1; i < original.ComponentCount(); ++i) {
+        const ComponentType& type = original.ComponentAt(i).Type();
+        auto component = type.create();
+        assert(component && "every instantiated component type can be made by its type");
+        copy.Attach(std::move(component));
+    }
+    for (Transform* child : original.GetTransform().Children()) {
+        SceneObject& childCopy = CloneInto(child->Owner(), target);
+        childCopy.GetTransform().SetParent(&copy.GetTransform(), false);
+        childCopy._activeInHierarchy = childCopy._activeSelf && copy._activeInHierarchy;
+    }
+    return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
+    Scene& target = parent ? parent->Owner().GetScene() : *_active;
+    SceneObject& copy = CloneInto(original, target);
+    MapRemap remap;
+    CollectPairs(original, copy, remap);
+    CopyTreeFields(original, copy, remap);
+    if (parent) copy.GetTransform().SetParent(parent, false);
+    // Active state as the new place makes it, without hooks yet.
+    auto settle = [](auto& self, SceneObject& o) -> void {
+        const Transform* p = o.GetTransform().Parent();
+        o._activeInHierarchy = o._activeSelf && (!p || p->Owner().ActiveInHierarchy());
+        for (Transform* child : o.GetTransform().Children()) self(self, child->Owner());
+    };
+    settle(settle, copy);
+    AwakenTree(copy);
+    return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, const Vec3& position,
+                                const Quat& rotation, Transform* parent) {
+    Scene& target = parent ? parent->Owner().GetScene() : *_active;
+    SceneObject& copy = CloneInto(original, target);
+    MapRemap remap;
+    CollectPairs(original, copy, remap);
+    CopyTreeFields(original, copy, remap);
+    if (parent) copy.GetTransform().SetParent(parent, false);
+    copy.GetTransform().SetPositionAndRotation(position, rotation);
+    auto settle = [](auto& self, SceneObject& o) -> void {
+        const Transform* p = o.GetTransform().Parent();
+        o._activeInHierarchy = o._activeSelf && (!p || p->Owner().ActiveInHierarchy());
+        for (Transform* child : o.GetTransform().Children()) self(self, child->Owner());
+    };
+    settle(settle, copy);
+    AwakenTree(copy);
+    return copy;
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object || !object->IsAlive()) return;
+    _pendingDestroys.push_back({Ref<Object>(object), _time.Now() + std::max(0.0f, delay)});
+}
+
+void World::RunDeferredDestroys() {
+    if (_pendingDestroys.empty()) return;
+    const double now = _time.Now();
+    std::vector<PendingDestroy> due;
+    auto it =
+        std::stable_partition(_pendingDestroys.begin(), _pendingDestroys.end(),
+                              [now](const PendingDestroy& p) { return p.object && p.at > now; });
+    due.assign(std::make_move_iterator(it), std::make_move_iterator(_pendingDestroys.end()));
+    _pendingDestroys.erase(it, _pendingDestroys.end());
+    for (auto& p : due)
+        if (p.object) DestroyImmediate(p.object.Get());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || !object->IsAlive()) return;
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
+        DestroyObjectNow(*sceneObject);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(component)) {
+            DestroyObjectNow(component->Owner());  // a transform goes with its object
+        } else {
+            DestroyComponentNow(*component);
+        }
+    } else {
+        assert(false && "assets are destroyed by their owner");
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    SceneObject& owner = *c._owner;
+    Ref<Component> self(&c);
+    if (c._live) SetComponentLive(c, false);
+    if (!self) return;
+    _routines->StopAllOwnedBy(&c);
+    if (c._created) c.OnDestroy();
+    if (!self) return;
+    for (int list = 0; list < 3; ++list) RemoveFromList(static_cast<List>(list), c);
+    auto& comps = owner._components;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+    if (object._destroying) return;
+    // The subtree, parents first.
+    std::vector<Ref<SceneObject>> tree;
+    auto collect = [&tree](auto& self, SceneObject& o) -> void {
+        tree.emplace_back(&o);
+        for (Transform* child : o.GetTransform().Children()) self(self, child->Owner());
+    };
+    collect(collect, object);
+
+    const bool running = object.GetScene().IsRunning();
+    if (running) {
+        for (auto& ref : tree) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            StopRoutinesOf(*o);
+            for (size_t i = 0; i < o->_components.size() && ref; ++i)
+                if (o->_components[i]->_live) SetComponentLive(*o->_components[i], false);
+        }
+        for (auto& ref : tree)
+            if (ref) ref->_destroying = true;
+        for (auto& ref : tree) {
+            SceneObject* o = ref.Get();
+            if (!o) continue;
+            for (size_t i = 0; i < o->_components.size() && ref; ++i)
+                if (o->_components[i]->_created) o->_components[i]->OnDestroy();
+        }
+    }
+    // Free children before parents so no object outlives the one that links to it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        SceneObject* o = it->Get();
+        if (!o) continue;
+        for (auto& c : o->_components)
+            for (int list = 0; list < 3; ++list) RemoveFromList(static_cast<List>(list), *c);
+        o->GetTransform().DetachFromParent();
+        Scene& scene = o->GetScene();
+        scene.Release(*o).reset();
+    }
+}
+
+SceneObject* World::FindObject(std::string_view name) const {
+    std::vector<Transform*> stack;
+    for (const Scene* scene : {_active.get(), _kept.get()}) {
+        for (auto it = scene->Roots().rbegin(); it != scene->Roots().rend(); ++it)
+            stack.push_back(*it);
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            SceneObject& o = t->Owner();
+            if (!o.ActiveInHierarchy()) continue;
+            if (o.Name() == name) return &o;
+            for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    return nullptr;
+}
+
+void World::InsertModule(std::type_index type, std::unique_ptr<WorldModule> module) {
+    assert(!_modulesByType.count(type) && "one module of a type per world");
+    WorldModule* raw = module.get();
+    auto pos = std::upper_bound(_modules.begin(), _modules.end(), raw->Order(),
+                                [](int order, const auto& m) { return order < m->Order(); });
+    _modules.insert(pos, std::move(module));
+    _modulesByType[type] = raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Layers.h"
+#include "engine/core/PlatformLog.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/WorldModule.h"
+
+namespace engine {
+
+// Component types by their names in files.
+class ComponentRegistry {
+public:
+    template <class T>
+    void Register() {
+        Add(ComponentType::Of<T>());
+    }
+    void Add(const ComponentType& type) { _types[std::string(type.name)] = &type; }
+    const ComponentType* Find(std::string_view name) const;
+    std::vector<std::string_view> Names() const;
+
+private:
+    std::map<std::string, const ComponentType*, std::less<>> _types;
+};
+
+// The running game: the scenes, time, the frame loop and the engine modules.
+class World {
+public:
+    explicit World(uint64_t seed = 0x5eed);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame (DESIGN §3). The delta is clamped to 1/3 s.
+    void Step(float unscaledDelta);
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Random& GetRandom() { return _random; }
+    PlatformLog& Log() { return _log; }
+    RoutineRunner& Routines() { return *_routines; }
+    ComponentRegistry& Components() { return _registry; }
+    const ComponentRegistry& Components() const { return _registry; }
+
+    // The data folder (saves, logs). Empty until the application sets it.
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+    void SetDataDir(std::filesystem::path dir) { _dataDir = std::move(dir); }
+
+    // Scenes.
+    Scene& ActiveScene() { return *_active; }
+    Scene& KeptScene() { return *_kept; }
+    // Replaces the active scene at the end of this frame; kept objects stay.
+    void LoadScene(std::unique_ptr<Scene> scene);
+    bool HasPendingScene() const { return _pendingScene != nullptr; }
+    // Raised after a loaded scene has replaced the previous one and its objects are awake.
+    Event<Scene&>& OnSceneActivated() { return _onSceneActivated; }
+    // The object's whole hierarchy lives until the end of the run.
+    void KeepAcrossScenes(SceneObject& object);
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Deep copy of a stored or live object tree. References inside the copied tree point to the
+    // copies; all others are kept. The copy goes under parent (local pose kept) or to the root
+    // of the active scene.
+    SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, const Vec3& position,
+                             const Quat& rotation, Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& componentOnOriginal, Transform* parent = nullptr);
+
+    // At the end of the frame (or after `delay` seconds of scaled time).
+    void Destroy(Object* object, float delay = 0);
+    void DestroyImmediate(Object* object);
+
+    // The first active object with this name in the running scenes; nullptr when none.
+    SceneObject* FindObject(std::string_view name) const;
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        std::vector<T*> found;
+        FindComponents(found, includeInactive);
+        return found.empty() ? nullptr : found.front();
+    }
+
+    // Modules.
+    template <class M, class... Args>
+    M& AddModule(Args&&... args) {
+        auto module = std::make_unique<M>(*this, std::forward<Args>(args)...);
+        M& ref = *module;
+        InsertModule(typeid(M), std::move(module));
+        return ref;
+    }
+    template <class M>
+    M* FindModule() const {
+        auto it = _modulesByType.find(typeid(M));
+        return it == _modulesByType.end() ? nullptr : static_cast<M*>(it->second);
+    }
+    template <class M>
+    M& Module() {
+        if (M* m = FindModule<M>()) return *m;
+        return AddModule<M>();
+    }
+
+    // Called by components and objects; not for game code.
+    void SetComponentLive(Component& component, bool live);
+    void AwakenTree(SceneObject& root);
+    void StopRoutinesOf(SceneObject& object);
+
+private:
+    enum List { kTickList = 0, kLateList = 1, kPhysicsList = 2 };
+
+    void InsertModule(std::type_index type, std::unique_ptr<WorldModule> module);
+    template <class Fn>
+    void ForModules(Fn&& fn);
+    void RunList(List list, void (Component::*hook)());
+    void RunPendingStarts();
+    void AddToList(List list, Component& component);
+    void RemoveFromList(List list, Component& component);
+    void CompactLists();
+    void RunDeferredDestroys();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void ActivatePendingScene();
+    SceneObject& CloneInto(const SceneObject& original, Scene& target);
+
+    Time _time;
+    Random _random;
+    PlatformLog _log;
+    ComponentRegistry _registry;
+    std::unique_ptr<RoutineRunner> _routines;
+    std::filesystem::path _dataDir;
+
+    std::unique_ptr<Scene> _active;
+    std::unique_ptr<Scene> _kept;
+    std::unique_ptr<Scene> _pendingScene;
+    Event<Scene&> _onSceneActivated;
+
+    std::vector<Component*> _lists[3];
+    bool _listHoles = false;
+    int _iterating = 0;
+    std::vector<Ref<Component>> _pendingStarts;
+
+    struct PendingDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    std::vector<PendingDestroy> _pendingDestroys;
+
+    std::vector<std::unique_ptr<WorldModule>> _modules;  // sorted by Order()
+    std::map<std::type_index, WorldModule*> _modulesByType;
+};
+
+template <class T>
+T& World::Instantiate(const T& componentOnOriginal, Transform* parent) {
+    const SceneObject& original = componentOnOriginal.Owner();
+    SceneObject& copy = Instantiate(original, parent);
+    // The copy of the component: same index on the copied root.
+    for (size_t i = 0; i < original.ComponentCount(); ++i)
+        if (&original.ComponentAt(i) == &componentOnOriginal)
+            return static_cast<T&>(copy.ComponentAt(i));
+    return *copy.GetComponent<T>();
+}
+
+template <class T>
+void World::FindComponents(std::vector<T*>& out, bool includeInactive) const {
+    for (const Scene* scene : {_active.get(), _kept.get()})
+        for (Transform* root : scene->Roots())
+            root->Owner().GetComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace engine
