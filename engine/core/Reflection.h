@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct FieldType {
     int64_t (*getEnum)(const void*) = nullptr;
     void (*setEnum)(void*, int64_t) = nullptr;
     // ObjectRef: the referenced object, and whether an object may be stored (type check).
+    const std::type_info* targetType = nullptr;  // the T of Ref<T>
     Object* (*getObject)(const void*) = nullptr;
     bool (*setObject)(void*, Object*) = nullptr;
     // List
@@ -149,6 +151,7 @@ const FieldType& FieldTypeOf() {
             using Target = typename detail::IsRef<T>::Target;
             t.kind = FieldKind::ObjectRef;
             t.typeName = "Ref";
+            t.targetType = &typeid(Target);
             t.getObject = [](const void* p) -> Object* { return static_cast<const T*>(p)->Get(); };
             t.setObject = [](void* p, Object* o) {
                 if (!o) {
