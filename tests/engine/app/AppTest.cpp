@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/Trace.h"
+
+using namespace engine;
+
+namespace {
+
+AppOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "cranehouse");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, ReadsEveryKindOfOption) {
+    AppOptions o =
+        Parse({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280", "--ads",
+               "off", "--level", "4", "--safe-area", "40,20", "--data-dir", "/tmp/x"});
+    ASSERT_FALSE(o.exitNow);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120u);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_FALSE(o.adsEnabled);
+    EXPECT_EQ(o.level, 4);
+    EXPECT_EQ(o.safeAreaTop, 40);
+    EXPECT_EQ(o.safeAreaBottom, 20);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
+    testing::internal::CaptureStderr();
+    for (auto args : std::vector<std::vector<const char*>>{{"--frames", "0"},
+                                                           {"--window", "big"},
+                                                           {"--window", "10x10"},
+                                                           {"--ads", "maybe"},
+                                                           {"--safe-area", "1;2"},
+                                                           {"--no-such-flag"}}) {
+        EXPECT_EQ(Parse(args).exitNow, 2) << args[0];
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("--window takes WxH"), std::string::npos);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Parse({"--help"}).exitNow, 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--screenshot"), std::string::npos);
+}
+
+class Run : public testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cranehouse-app-test";
+    std::filesystem::path trace = dir / "trace.jsonl";
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    int Start(const AppEntry& entry, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"cranehouse", "--headless", "--frames", "30",
+                                         "--data-dir", dir.string(), "--trace",  trace.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        return RunApplication(static_cast<int>(argv.size()), argv.data(), entry);
+    }
+    std::vector<std::string> TraceLines() {
+        std::ifstream in(trace);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(Run, TracesSceneLoadsAndTheExit) {
+    AppEntry entry;
+    entry.setup = [](World& world, Application&) -> Result<void> {
+        world.LoadScene(std::make_unique<Scene>("InitScene"));
+        return {};
+    };
+    EXPECT_EQ(Start(entry), 0);
+    EXPECT_EQ(TraceLines(),
+              (std::vector<std::string>{R"({"frame":1,"event":"scene_loaded","scene":"InitScene"})",
+                                        R"({"frame":30,"event":"exit","code":0,"frames":30})"}));
+    EXPECT_TRUE(std::filesystem::exists(dir / "cranehouse.log"));
+}
+
+TEST_F(Run, AFailedSetupOrARequestedFailureGivesCodeOne) {
+    AppEntry broken;
+    broken.setup = [](World&, Application&) -> Result<void> {
+        return Result<void>::Fail("assets/scenes/InitScene.json: missing");
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Start(broken), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("InitScene.json: missing"),
+              std::string::npos);
+
+    AppEntry quitting;
+    quitting.setup = [](World& world, Application& app) -> Result<void> {
+        world.Routines().Start([](Application& a) -> Routine {
+            co_await WaitFrame{};
+            a.RequestQuit(1);
+        }(app));
+        return {};
+    };
+    EXPECT_EQ(Start(quitting), 1);
+    EXPECT_NE(TraceLines().back().find(R"("frames":1)"), std::string::npos);
+}
+
+}  // namespace
