@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/app/Application.h"
@@ -50,7 +52,9 @@ TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
 
 class Run : public testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "cranehouse-app-test";
+    // Unique per process: ctest runs tests side by side.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("cranehouse-app-test-" + std::to_string(::getpid()));
     std::filesystem::path trace = dir / "trace.jsonl";
     void SetUp() override {
         std::filesystem::remove_all(dir);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/Event.h"
@@ -96,7 +98,8 @@ TEST(PlatformLogTest, SubscribersSeeMessagesUntilRemoved) {
 }
 
 TEST(PlatformLogTest, WritesToItsFile) {
-    const auto file = std::filesystem::temp_directory_path() / "cranehouse-log-test" / "log.txt";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("cranehouse-log-test-" + std::to_string(::getpid())) / "log.txt";
     std::filesystem::remove(file);
     {
         PlatformLog log;
