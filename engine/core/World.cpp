@@ -17,14 +17,22 @@ std::vector<std::string_view> ComponentRegistry::Names() const {
     return names;
 }
 
+namespace {
+World* gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+
 World::World(uint64_t seed)
-    : _random(seed),
+    : _previous(gCurrent),
+      _random(seed),
       _routines(std::make_unique<RoutineRunner>(_time, _log)),
       _active(std::make_unique<Scene>("Untitled")),
       _kept(std::make_unique<Scene>("KeptAcrossScenes")) {
     _active->_world = this;
     _kept->_world = this;
     _registry.Register<Transform>();
+    gCurrent = this;
 }
 
 World::~World() {
@@ -39,6 +47,7 @@ World::~World() {
     _pendingScene.reset();
     _routines.reset();
     while (!_modules.empty()) _modules.pop_back();
+    if (gCurrent == this) gCurrent = _previous;
 }
 
 // Frame.

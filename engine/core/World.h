@@ -43,6 +43,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The world that is running now: the most recently made one still alive. For the few
+    // class-wide services that must find their world without being handed it.
+    static World* Current();
+
     // One frame (DESIGN §3). The delta is clamped to 1/3 s.
     void Step(float unscaledDelta);
 
@@ -136,6 +140,7 @@ private:
     void ActivatePendingScene();
     SceneObject& CloneInto(const SceneObject& original, Scene& target);
 
+    World* _previous = nullptr;
     Time _time;
     Random _random;
     PlatformLog _log;
