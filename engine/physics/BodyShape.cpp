@@ -1,0 +1,238 @@
+#include "engine/physics/BodyShape.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btConvexHullComputer.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ValueChecks.h"
+
+namespace engine {
+namespace {
+
+// Shapes never shrink below this, so a collider scaled to nothing (furniture growing into
+// view) still makes a valid, point-sized shape.
+constexpr float kMinSize = 1e-4f;
+constexpr float kDefaultMargin = 0.04f;
+// A flat hull (a plane mesh) gets this much thickness on each side.
+constexpr float kFlatHullMargin = 0.01f;
+
+const char* TypeName(ShapeType type) {
+    switch (type) {
+        case ShapeType::Box:
+            return "box";
+        case ShapeType::Sphere:
+            return "sphere";
+        case ShapeType::Capsule:
+            return "capsule";
+        case ShapeType::ConvexHull:
+            return "convex hull";
+    }
+    return "?";
+}
+
+struct Child {
+    std::unique_ptr<btCollisionShape> shape;
+    btTransform pose;  // in the object's frame
+    float volume = 0;
+    float thinnestHalf = 0;
+};
+
+struct Hull {
+    std::vector<btVector3> points;  // around the centroid
+    btVector3 centroid{0, 0, 0};
+    float volume = 0;
+    float margin = kFlatHullMargin;
+};
+
+// Volume and centroid of a closed hull, from a fan of tetrahedra per face.
+void MeasureHull(const btConvexHullComputer& hull, Hull& out) {
+    const btVector3 ref = hull.vertices[0];
+    btScalar volume = 0;
+    btVector3 moment(0, 0, 0);
+    for (int f = 0; f < hull.faces.size(); ++f) {
+        const auto* start = &hull.edges[hull.faces[f]];
+        const btVector3 a = hull.vertices[start->getSourceVertex()];
+        for (const auto* e = start->getNextEdgeOfFace(); e != start; e = e->getNextEdgeOfFace()) {
+            if (e->getTargetVertex() == start->getSourceVertex()) break;
+            const btVector3 b = hull.vertices[e->getSourceVertex()];
+            const btVector3 c = hull.vertices[e->getTargetVertex()];
+            const btScalar v = (a - ref).dot((b - ref).cross(c - ref)) / 6;
+            volume += v;
+            moment += v * (ref + a + b + c) / 4;
+        }
+    }
+    out.volume = std::abs(volume);
+    if (out.volume > 1e-9f) out.centroid = moment / volume;
+}
+
+Result<Hull> MakeHull(const std::vector<Vec3>& points, const Vec3& scale) {
+    if (points.size() < 3)
+        return Result<Hull>::Fail(
+            fmt::format("a convex hull needs at least 3 points, got {}", points.size()));
+    std::vector<Vec3> scaled(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!IsFinite(points[i]))
+            return Result<Hull>::Fail(fmt::format("point {} is not finite", i));
+        scaled[i] = points[i] * scale;
+    }
+    btConvexHullComputer computer;
+    computer.compute(&scaled[0].x, sizeof(Vec3), int(scaled.size()), 0, 0);
+    Hull hull;
+    if (computer.vertices.size() >= 4) MeasureHull(computer, hull);
+    if (hull.volume > 1e-9f) {
+        // Bullet adds the margin around a hull; shrink the faces by it so the surface stays
+        // where the points say.
+        hull.margin = float(computer.compute(&scaled[0].x, sizeof(Vec3), int(scaled.size()),
+                                             kDefaultMargin, 0.25f));
+    } else if (computer.vertices.size() < 3) {
+        return Result<Hull>::Fail("a convex hull's points must not all lie on one line");
+    } else {
+        btVector3 sum(0, 0, 0);
+        for (int i = 0; i < computer.vertices.size(); ++i) sum += computer.vertices[i];
+        hull.centroid = sum / btScalar(computer.vertices.size());
+    }
+    hull.points.reserve(size_t(computer.vertices.size()));
+    for (int i = 0; i < computer.vertices.size(); ++i)
+        hull.points.push_back(computer.vertices[i] - hull.centroid);
+    return hull;
+}
+
+Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale) {
+    if (!IsFinite(c.position) || !IsFinite(c.rotation) || !IsFinite(c.scale) || !IsFinite(c.center))
+        return Result<Child>::Fail("its pose, scale or centre is not finite");
+    if (glm::length(c.rotation) < 1e-6f) return Result<Child>::Fail("its rotation is zero");
+    const Vec3 scale = bodyScale * c.scale;
+    const Vec3 size = glm::abs(scale);
+    Child child;
+    // Shape origin relative to the collider's frame, already scaled (a hull's centroid).
+    btVector3 scaledOffset(0, 0, 0);
+    switch (c.type) {
+        case ShapeType::Box: {
+            if (!IsFinite(c.halfExtents) || glm::any(glm::lessThanEqual(c.halfExtents, Vec3(0))))
+                return Result<Child>::Fail(
+                    fmt::format("half extents must be positive, got {}", ToText(c.halfExtents)));
+            const Vec3 half = glm::max(c.halfExtents * size, Vec3(kMinSize));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            const float thinnest = std::min({half.x, half.y, half.z});
+            box->setMargin(std::min(kDefaultMargin, thinnest * 0.2f));
+            child.volume = 8 * half.x * half.y * half.z;
+            child.thinnestHalf = thinnest;
+            child.shape = std::move(box);
+            break;
+        }
+        case ShapeType::Sphere: {
+            if (!IsFinite(c.radius) || c.radius <= 0)
+                return Result<Child>::Fail(
+                    fmt::format("radius must be positive, got {}", c.radius));
+            const float r = std::max(c.radius * std::max({size.x, size.y, size.z}), kMinSize);
+            child.volume = 4.0f / 3.0f * kPi * r * r * r;
+            child.thinnestHalf = r;
+            child.shape = std::make_unique<btSphereShape>(r);
+            break;
+        }
+        case ShapeType::Capsule: {
+            if (!IsFinite(c.radius) || c.radius <= 0)
+                return Result<Child>::Fail(
+                    fmt::format("radius must be positive, got {}", c.radius));
+            if (!IsFinite(c.height) || c.height < 0)
+                return Result<Child>::Fail(
+                    fmt::format("height must not be negative, got {}", c.height));
+            const float r = std::max(c.radius * std::max(size.x, size.z), kMinSize);
+            // Height counts the caps; shorter than two radii leaves a sphere.
+            const float cylinder = std::max(c.height * size.y - 2 * r, 0.0f);
+            child.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+            child.thinnestHalf = r;
+            child.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            break;
+        }
+        case ShapeType::ConvexHull: {
+            auto hull = MakeHull(c.points, scale);
+            if (!hull) return Result<Child>::Fail(hull.ErrorMessage());
+            auto shape = std::make_unique<btConvexHullShape>();
+            for (const auto& p : hull->points) shape->addPoint(p, false);
+            shape->setMargin(hull->margin);
+            shape->recalcLocalAabb();
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            child.thinnestHalf = std::max(float(half[half.minAxis()]), kMinSize);
+            child.volume = hull->volume;
+            scaledOffset = hull->centroid;
+            child.shape = std::move(shape);
+            break;
+        }
+    }
+    // Exact for unrotated colliders or uniform scale; a rotated collider under non-uniform
+    // scale would shear, which no shape can follow.
+    const btQuaternion rotation = ToBt(glm::normalize(c.rotation));
+    const btVector3 local = ToBt(c.position) + quatRotate(rotation, ToBt(c.center * c.scale));
+    child.pose =
+        btTransform(rotation, local * ToBt(bodyScale) + quatRotate(rotation, scaledOffset));
+    return child;
+}
+
+}  // namespace
+
+BodyShape::~BodyShape() = default;
+
+Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc> colliders,
+                                                    const Vec3& scale) {
+    using R = Result<std::unique_ptr<BodyShape>>;
+    if (colliders.empty()) return R::Fail("a body needs at least one collider");
+    if (!IsFinite(scale)) return R::Fail(fmt::format("scale {} is not finite", ToText(scale)));
+
+    std::unique_ptr<BodyShape> out(new BodyShape());
+    std::vector<Child> children;
+    children.reserve(colliders.size());
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        auto child = MakeChild(colliders[i], scale);
+        if (!child)
+            return R::Fail(fmt::format("collider {} ({}): {}", i, TypeName(colliders[i].type),
+                                       child.ErrorMessage()));
+        children.push_back(std::move(child.Value()));
+    }
+
+    out->_thinnestHalfSize = children[0].thinnestHalf;
+    for (const auto& c : children)
+        out->_thinnestHalfSize = std::min(out->_thinnestHalfSize, c.thinnestHalf);
+
+    if (children.size() == 1) {
+        // One collider: the body frame is the collider's own, so no compound is needed.
+        out->_centerOfMass = children[0].pose;
+        out->_shape = children[0].shape.get();
+        out->_shape->calculateLocalInertia(1, out->_unitInertia);
+        out->_children.push_back(std::move(children[0].shape));
+        return out;
+    }
+
+    auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+    float totalVolume = 0;
+    for (const auto& c : children) totalVolume += c.volume;
+    std::vector<btScalar> masses;
+    for (const auto& c : children) {
+        compound->addChildShape(c.pose, c.shape.get());
+        masses.push_back(totalVolume > 1e-9f ? c.volume / totalVolume
+                                             : 1.0f / float(children.size()));
+    }
+    btTransform principal;
+    compound->calculatePrincipalAxisTransform(masses.data(), principal, out->_unitInertia);
+    const btTransform toBody = principal.inverse();
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        compound->updateChildTransform(i, toBody * children[size_t(i)].pose, false);
+    compound->recalculateLocalAabb();
+    out->_centerOfMass = principal;
+    out->_shape = compound.get();
+    out->_compound = std::move(compound);
+    for (auto& c : children) out->_children.push_back(std::move(c.shape));
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+#include <LinearMath/btTransform.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/physics/ColliderDesc.h"
+
+class btCollisionShape;
+class btCompoundShape;
+
+namespace engine {
+
+// The Bullet shape of one body, built from its colliders and scale, with the mass properties
+// that go with it. Bullet puts a body's origin at its centre of mass, so the shape is laid out
+// around that point and `CenterOfMass()` says where it sits in the object's frame.
+class BodyShape {
+public:
+    // Fails, naming the collider and the value, on descriptions that cannot make a shape.
+    static Result<std::unique_ptr<BodyShape>> Build(std::span<const ColliderDesc> colliders,
+                                                    const Vec3& scale);
+    ~BodyShape();
+    BodyShape(const BodyShape&) = delete;
+    BodyShape& operator=(const BodyShape&) = delete;
+
+    btCollisionShape* Shape() const { return _shape; }
+    // The body frame (centre of mass, principal axes) relative to the object's frame.
+    const btTransform& CenterOfMass() const { return _centerOfMass; }
+    // Diagonal inertia in the body frame for a mass of 1.
+    const btVector3& UnitInertia() const { return _unitInertia; }
+    // Half the thickness of the thinnest collider: how far the body may move in one step
+    // before it could pass through something.
+    float ThinnestHalfSize() const { return _thinnestHalfSize; }
+
+private:
+    BodyShape() = default;
+
+    std::vector<std::unique_ptr<btCollisionShape>> _children;
+    std::unique_ptr<btCompoundShape> _compound;
+    btCollisionShape* _shape = nullptr;
+    btTransform _centerOfMass = btTransform::getIdentity();
+    btVector3 _unitInertia{1, 1, 1};
+    float _thinnestHalfSize = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,664 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/BodyShape.h"
+#include "engine/physics/BodyTag.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/ValueChecks.h"
+
+namespace engine {
+
+namespace {
+
+// Casts longer than this are cut here; far beyond any level.
+constexpr float kMaxRayLength = 1e5f;
+
+Result<void> CheckPose(const char* what, const Vec3& position, const Quat& rotation) {
+    if (!IsFinite(position))
+        return Result<void>::Fail(
+            fmt::format("{}: position {} is not finite", what, ToText(position)));
+    if (!IsFinite(rotation) || glm::length(rotation) < 1e-6f)
+        return Result<void>::Fail(fmt::format("{}: rotation is not a valid quaternion", what));
+    return {};
+}
+
+Result<void> CheckMass(const char* what, float mass) {
+    if (!IsFinite(mass) || mass <= 0)
+        return Result<void>::Fail(fmt::format("{}: mass must be positive, got {}", what, mass));
+    return {};
+}
+
+Result<void> CheckLayer(const char* what, int layer) {
+    if (!LayerMatrix::IsValidLayer(layer))
+        return Result<void>::Fail(fmt::format("{}: layer {} is not in 0..31", what, layer));
+    return {};
+}
+
+// Bullet scales velocity by (1 - damping) per second; drag takes away drag * v per second.
+float DampingFromDrag(float drag) {
+    return 1.0f - std::exp(-drag);
+}
+
+btVector3 Factor(uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
+    return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f,
+            constraints & z ? 0.0f : 1.0f};
+}
+
+const BodyTag* TagOf(const btCollisionObject* object) {
+    return static_cast<const BodyTag*>(object->getUserPointer());
+}
+
+// Layer mask and trigger choice of one query; ignores Bullet's own collision groups so that
+// bodies whose collision is off are still found.
+struct QueryFilter {
+    uint32_t mask;
+    bool triggers;
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        const BodyTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return tag && ((mask >> tag->layer) & 1u) && (triggers || !tag->trigger);
+    }
+};
+
+int ChildIndex(const btCollisionWorld::LocalRayResult& result) {
+    return result.m_localShapeInfo ? std::max(result.m_localShapeInfo->m_triangleIndex, 0) : 0;
+}
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    QueryFilter filter;
+    int child = 0;
+    ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorld) override {
+        child = ChildIndex(result);
+        return ClosestRayResultCallback::addSingleResult(result, inWorld);
+    }
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    btVector3 from, to;
+    float length;
+    std::vector<RaycastHit>& hits;
+    AllRays(const btVector3& f, const btVector3& t, float len, QueryFilter q,
+            std::vector<RaycastHit>& out)
+        : filter(q), from(f), to(t), length(len), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool inWorld) override {
+        const BodyTag* tag = TagOf(result.m_collisionObject);
+        const btVector3 normal = inWorld
+                                     ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+        const btScalar f = result.m_hitFraction;
+        hits.push_back({tag->handle, tag->userId, ChildIndex(result), FromBt(from.lerp(to, f)),
+                        FromBt(normal.normalized()), f * length});
+        m_collisionObject = result.m_collisionObject;
+        return m_closestHitFraction;  // keep the whole ray
+    }
+};
+
+struct BoxOverlap : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* query;
+    std::vector<OverlapHit>& hits;
+    BoxOverlap(QueryFilter f, const btCollisionObject* q, std::vector<OverlapHit>& out)
+        : filter(f), query(q), hits(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
+        if (point.getDistance() > 0) return 0;
+        const bool queryFirst = w0->getCollisionObject() == query;
+        const BodyTag* tag =
+            TagOf(queryFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+        const int child = std::max(queryFirst ? index1 : index0, 0);
+        for (const auto& hit : hits)
+            if (hit.body == tag->handle && hit.collider == child) return 0;
+        hits.push_back({tag->handle, tag->userId, child});
+        return 0;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Body : BodyTag {
+    std::unique_ptr<BodyShape> shape;
+    std::unique_ptr<btRigidBody> rigid;
+    std::vector<ColliderDesc> colliders;  // kept for SetShape-free rebuilds
+    Vec3 scale{1};
+    BodyType type = BodyType::Dynamic;
+    float mass = 1;
+    uint32_t constraints = 0;
+    bool collisionEnabled = true;
+    bool continuous = false;
+    bool inWorld = false;
+
+    btTransform ObjectTransform() const {
+        return rigid->getWorldTransform() * shape->CenterOfMass().inverse();
+    }
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
+                                                       _solver.get(), _configuration.get());
+    _world->setGravity(ToBt(_settings.gravity));
+    // Static bodies are refreshed by hand when moved; re-reading them every step is waste.
+    _world->setForceUpdateAllAabbs(false);
+    _world->getSolverInfo().m_numIterations = std::max(_settings.solverIterations, 1);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& slot : _slots)
+        if (slot.body) Remove(*slot.body);
+}
+
+PhysicsWorld::Body* PhysicsWorld::Find(BodyHandle handle) const {
+    if (handle.index >= _slots.size()) return nullptr;
+    const Slot& slot = _slots[handle.index];
+    return slot.generation == handle.generation ? slot.body.get() : nullptr;
+}
+
+bool PhysicsWorld::IsAlive(BodyHandle body) const {
+    return Find(body) != nullptr;
+}
+
+Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    using R = Result<BodyHandle>;
+    if (auto ok = CheckPose("body", desc.position, desc.rotation); !ok) return R(ok.GetError());
+    if (auto ok = CheckMass("body", desc.mass); !ok) return R(ok.GetError());
+    if (auto ok = CheckLayer("body", desc.layer); !ok) return R(ok.GetError());
+    for (float v : {desc.drag, desc.angularDrag, desc.friction, desc.restitution})
+        if (!IsFinite(v) || v < 0)
+            return R::Fail(fmt::format(
+                "body: drag, angular drag, friction and restitution must not be negative, got "
+                "{}, {}, {}, {}",
+                desc.drag, desc.angularDrag, desc.friction, desc.restitution));
+    auto shape = BodyShape::Build(desc.colliders, desc.scale);
+    if (!shape) return R::Fail("body: " + shape.ErrorMessage());
+
+    uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = uint32_t(_slots.size());
+        _slots.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    slot.body = std::make_unique<Body>();
+    Body& body = *slot.body;
+    body.handle = {index, slot.generation};
+    body.userId = desc.userId;
+    body.layer = desc.layer;
+    body.trigger = desc.isTrigger;
+    body.shape = std::move(shape.Value());
+    body.colliders = desc.colliders;
+    body.scale = desc.scale;
+    body.type = desc.type;
+    body.mass = desc.mass;
+    body.constraints = desc.constraints;
+    body.collisionEnabled = desc.collisionEnabled;
+    body.continuous = desc.continuous;
+
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, body.shape->Shape());
+    info.m_startWorldTransform =
+        ToBt(desc.position, glm::normalize(desc.rotation)) * body.shape->CenterOfMass();
+    info.m_linearDamping = DampingFromDrag(desc.drag);
+    info.m_angularDamping = DampingFromDrag(desc.angularDrag);
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    info.m_linearSleepingThreshold = _settings.sleepLinearSpeed;
+    info.m_angularSleepingThreshold = _settings.sleepAngularSpeed * kDeg2Rad;
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserPointer(static_cast<BodyTag*>(&body));
+    ApplyType(body);
+    Insert(body);
+    ++_bodyCount;
+    return body.handle;
+}
+
+void PhysicsWorld::DestroyBody(BodyHandle handle) {
+    Body* body = Find(handle);
+    if (!body) return;
+    WakeTouching(*body);
+    Remove(*body);
+    Slot& slot = _slots[handle.index];
+    slot.body.reset();
+    if (++slot.generation == 0) slot.generation = 1;
+    _freeSlots.push_back(handle.index);
+    --_bodyCount;
+}
+
+void PhysicsWorld::Insert(Body& body) {
+    if (body.inWorld) _world->removeRigidBody(body.rigid.get());
+    // Collision groups are the layer's bit; Bullet tests them both ways, which the symmetric
+    // matrix makes one test. A body without collision joins no group.
+    const int group = body.collisionEnabled ? int(1u << body.layer) : 0;
+    const int mask = body.collisionEnabled ? int(_layers.Mask(body.layer)) : 0;
+    _world->addRigidBody(body.rigid.get(), group, mask);
+    body.inWorld = true;
+}
+
+void PhysicsWorld::Remove(Body& body) {
+    if (!body.inWorld) return;
+    _world->removeRigidBody(body.rigid.get());
+    body.inWorld = false;
+}
+
+void PhysicsWorld::ApplyType(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.dynamic = body.type == BodyType::Dynamic;
+    if (body.dynamic) {
+        rigid.setCollisionFlags(flags);
+        rigid.setMassProps(body.mass, body.shape->UnitInertia() * body.mass);
+        rigid.updateInertiaTensor();
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.setDeactivationTime(0);
+    } else {
+        rigid.setMassProps(0, btVector3(0, 0, 0));  // sets the static flag
+        if (body.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rigid.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        // Kinematic bodies are moved from outside and must never sleep; static ones need no
+        // per-step refresh at all.
+        rigid.forceActivationState(body.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
+                                                                    : ISLAND_SLEEPING);
+    }
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.clearForces();
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    ApplyConstraints(body);
+    ApplyCcd(body);
+}
+
+void PhysicsWorld::ApplyConstraints(Body& body) {
+    btRigidBody& rigid = *body.rigid;
+    rigid.setLinearFactor(
+        Factor(body.constraints, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+    rigid.setAngularFactor(
+        Factor(body.constraints, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+    // Bullet adds the gyroscopic term past the angular factor, so it would turn a frozen axis.
+    rigid.setFlags(body.constraints & kFreezeRotation ? 0
+                                                      : BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+}
+
+void PhysicsWorld::ApplyCcd(Body& body) {
+    const bool on = body.continuous && body.type == BodyType::Dynamic;
+    const float half = body.shape->ThinnestHalfSize();
+    // Sweep once a step moves the body by more than half its thinnest part, with a sphere
+    // that fits inside it.
+    body.rigid->setCcdMotionThreshold(on ? half : 0);
+    body.rigid->setCcdSweptSphereRadius(on ? half * 0.8f : 0);
+}
+
+void PhysicsWorld::WakeTouching(const Body& body) {
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = nullptr;
+        if (m->getBody0() == body.rigid.get()) other = m->getBody1();
+        if (m->getBody1() == body.rigid.get()) other = m->getBody0();
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+BodyType PhysicsWorld::Type(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? body->type : BodyType::Static;
+}
+
+void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
+    Body* body = Find(handle);
+    const BodyType type = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    if (!body || body->type == type) return;
+    WakeTouching(*body);
+    Remove(*body);
+    body->type = type;
+    ApplyType(*body);
+    Insert(*body);
+}
+
+float PhysicsWorld::Mass(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? body->mass : 0;
+}
+
+Result<void> PhysicsWorld::SetMass(BodyHandle handle, float mass) {
+    if (auto ok = CheckMass("SetMass", mass); !ok) return ok;
+    Body* body = Find(handle);
+    if (!body) return {};
+    body->mass = mass;
+    if (body->type == BodyType::Dynamic) {
+        body->rigid->setMassProps(mass, body->shape->UnitInertia() * mass);
+        body->rigid->updateInertiaTensor();
+    }
+    return {};
+}
+
+Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderDesc> colliders,
+                                    const Vec3& scale) {
+    Body* body = Find(handle);
+    if (!body) return {};
+    auto shape = BodyShape::Build(colliders, scale);
+    if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
+    const btTransform object = body->ObjectTransform();
+    WakeTouching(*body);
+    Remove(*body);
+    body->shape = std::move(shape.Value());
+    body->colliders.assign(colliders.begin(), colliders.end());
+    body->scale = scale;
+    body->rigid->setCollisionShape(body->shape->Shape());
+    body->rigid->setCenterOfMassTransform(object * body->shape->CenterOfMass());
+    ApplyType(*body);
+    Insert(*body);
+    return {};
+}
+
+Vec3 PhysicsWorld::Position(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? FromBt(body->ObjectTransform().getOrigin()) : Vec3(0);
+}
+
+Quat PhysicsWorld::Rotation(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? FromBt(body->ObjectTransform().getRotation()) : kIdentity;
+}
+
+Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, const Quat& rotation) {
+    if (auto ok = CheckPose("SetPose", position, rotation); !ok) return ok;
+    Body* body = Find(handle);
+    if (!body) return {};
+    WakeTouching(*body);
+    body->rigid->setCenterOfMassTransform(ToBt(position, glm::normalize(rotation)) *
+                                          body->shape->CenterOfMass());
+    _world->updateSingleAabb(body->rigid.get());
+    if (body->type == BodyType::Dynamic) body->rigid->activate(true);
+    return {};
+}
+
+Result<void> PhysicsWorld::MovePose(BodyHandle handle, const Vec3& position, const Quat& rotation) {
+    if (auto ok = CheckPose("MovePose", position, rotation); !ok) return ok;
+    Body* body = Find(handle);
+    if (!body) return {};
+    if (body->type != BodyType::Kinematic) return SetPose(handle, position, rotation);
+    // Only the target changes; the step reads the motion from the previous pose to this one.
+    body->rigid->setWorldTransform(ToBt(position, glm::normalize(rotation)) *
+                                   body->shape->CenterOfMass());
+    return {};
+}
+
+Vec3 PhysicsWorld::LinearVelocity(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? FromBt(body->rigid->getLinearVelocity()) : Vec3(0);
+}
+
+Vec3 PhysicsWorld::AngularVelocity(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? FromBt(body->rigid->getAngularVelocity()) * kRad2Deg : Vec3(0);
+}
+
+Result<void> PhysicsWorld::SetLinearVelocity(BodyHandle handle, const Vec3& velocity) {
+    if (!IsFinite(velocity))
+        return Result<void>::Fail(
+            fmt::format("SetLinearVelocity: {} is not finite", ToText(velocity)));
+    Body* body = Find(handle);
+    if (!body || body->type != BodyType::Dynamic) return {};
+    body->rigid->setLinearVelocity(ToBt(velocity) * body->rigid->getLinearFactor());
+    if (velocity != Vec3(0)) body->rigid->activate(true);
+    return {};
+}
+
+Result<void> PhysicsWorld::SetAngularVelocity(BodyHandle handle, const Vec3& degreesPerSecond) {
+    if (!IsFinite(degreesPerSecond))
+        return Result<void>::Fail(
+            fmt::format("SetAngularVelocity: {} is not finite", ToText(degreesPerSecond)));
+    Body* body = Find(handle);
+    if (!body || body->type != BodyType::Dynamic) return {};
+    body->rigid->setAngularVelocity(ToBt(degreesPerSecond * kDeg2Rad) *
+                                    body->rigid->getAngularFactor());
+    if (degreesPerSecond != Vec3(0)) body->rigid->activate(true);
+    return {};
+}
+
+Vec3 PhysicsWorld::WorldCenterOfMass(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? FromBt(body->rigid->getCenterOfMassPosition()) : Vec3(0);
+}
+
+uint32_t PhysicsWorld::Constraints(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? body->constraints : 0;
+}
+
+void PhysicsWorld::SetConstraints(BodyHandle handle, uint32_t constraints) {
+    Body* body = Find(handle);
+    if (!body) return;
+    body->constraints = constraints & kFreezeAll;
+    ApplyConstraints(*body);
+    btRigidBody& rigid = *body->rigid;
+    rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor());
+    rigid.setAngularVelocity(rigid.getAngularVelocity() * rigid.getAngularFactor());
+}
+
+bool PhysicsWorld::IsCollisionEnabled(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body && body->collisionEnabled;
+}
+
+void PhysicsWorld::SetCollisionEnabled(BodyHandle handle, bool enabled) {
+    Body* body = Find(handle);
+    if (!body || body->collisionEnabled == enabled) return;
+    body->collisionEnabled = enabled;
+    WakeTouching(*body);
+    Insert(*body);
+    if (body->type == BodyType::Dynamic) body->rigid->activate(true);
+}
+
+bool PhysicsWorld::IsContinuous(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body && body->continuous;
+}
+
+void PhysicsWorld::SetContinuous(BodyHandle handle, bool continuous) {
+    Body* body = Find(handle);
+    if (!body) return;
+    body->continuous = continuous;
+    ApplyCcd(*body);
+}
+
+bool PhysicsWorld::IsTrigger(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body && body->trigger;
+}
+
+void PhysicsWorld::SetTrigger(BodyHandle handle, bool trigger) {
+    Body* body = Find(handle);
+    if (!body || body->trigger == trigger) return;
+    body->trigger = trigger;
+    WakeTouching(*body);
+    int flags = body->rigid->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->rigid->setCollisionFlags(flags);
+}
+
+int PhysicsWorld::Layer(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? body->layer : 0;
+}
+
+Result<void> PhysicsWorld::SetLayer(BodyHandle handle, int layer) {
+    if (auto ok = CheckLayer("SetLayer", layer); !ok) return ok;
+    Body* body = Find(handle);
+    if (!body || body->layer == layer) return {};
+    body->layer = layer;
+    WakeTouching(*body);
+    Insert(*body);
+    if (body->type == BodyType::Dynamic) body->rigid->activate(true);
+    return {};
+}
+
+uint64_t PhysicsWorld::UserId(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body ? body->userId : 0;
+}
+
+void PhysicsWorld::SetUserId(BodyHandle handle, uint64_t userId) {
+    if (Body* body = Find(handle)) body->userId = userId;
+}
+
+Result<void> PhysicsWorld::SetSleepThresholds(BodyHandle handle, float linearSpeed,
+                                              float angularDegrees) {
+    if (!IsFinite(linearSpeed) || !IsFinite(angularDegrees) || linearSpeed < 0 ||
+        angularDegrees < 0)
+        return Result<void>::Fail(
+            fmt::format("SetSleepThresholds: speeds must not be negative, got {} and {}",
+                        linearSpeed, angularDegrees));
+    if (Body* body = Find(handle))
+        body->rigid->setSleepingThresholds(linearSpeed, angularDegrees * kDeg2Rad);
+    return {};
+}
+
+bool PhysicsWorld::IsSleeping(BodyHandle handle) const {
+    const Body* body = Find(handle);
+    return body && body->type == BodyType::Dynamic &&
+           body->rigid->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeUp(BodyHandle handle) {
+    Body* body = Find(handle);
+    if (body && body->type == BodyType::Dynamic) body->rigid->activate(true);
+}
+
+Result<void> PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (auto ok = CheckLayer("SetLayerCollision", a); !ok) return ok;
+    if (auto ok = CheckLayer("SetLayerCollision", b); !ok) return ok;
+    if (_layers.Collide(a, b) == collide) return {};
+    _layers.Set(a, b, collide);
+    for (auto& slot : _slots) {
+        Body* body = slot.body.get();
+        if (!body || (body->layer != a && body->layer != b)) continue;
+        WakeTouching(*body);
+        Insert(*body);
+        if (body->type == BodyType::Dynamic) body->rigid->activate(true);
+    }
+    return {};
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return LayerMatrix::IsValidLayer(a) && LayerMatrix::IsValidLayer(b) && _layers.Collide(a, b);
+}
+
+Result<void> PhysicsWorld::SetGravity(const Vec3& gravity) {
+    if (!IsFinite(gravity))
+        return Result<void>::Fail(fmt::format("SetGravity: {} is not finite", ToText(gravity)));
+    _settings.gravity = gravity;
+    _world->setGravity(ToBt(gravity));
+    return {};
+}
+
+void PhysicsWorld::SetContactCallback(ContactCallback callback) {
+    assert(!_delivering && "the contact callback cannot replace itself");
+    if (!_delivering) _callback = std::move(callback);
+}
+
+Result<void> PhysicsWorld::Step(float fixedDt) {
+    assert(!_delivering && "a contact callback cannot step the world");
+    if (_delivering) return Result<void>::Fail("Step: called from inside a contact callback");
+    if (!IsFinite(fixedDt) || fixedDt <= 0)
+        return Result<void>::Fail(fmt::format("Step: time step must be positive, got {}", fixedDt));
+    // No sub-steps: with maxSubSteps 0 Bullet takes exactly one step of the given length.
+    _world->stepSimulation(fixedDt, 0, fixedDt);
+    _contacts.Gather(*_dispatcher, _settings.contactDistance);
+    if (_callback) {
+        _delivering = true;
+        for (const ContactPair& pair : _contacts.Pairs())
+            if (IsAlive(pair.a) && IsAlive(pair.b)) _callback(pair);
+        _delivering = false;
+    }
+    return {};
+}
+
+bool PhysicsWorld::QueriesHit(QueryTriggers triggers) const {
+    return triggers == QueryTriggers::UseGlobal ? _settings.queriesHitTriggers
+                                                : triggers == QueryTriggers::Collide;
+}
+
+Result<void> PhysicsWorld::CheckRay(const Ray& ray, float maxDistance) const {
+    if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || glm::length(ray.direction) < 0.5f)
+        return Result<void>::Fail(fmt::format("ray cast: ray from {} along {} is not valid",
+                                              ToText(ray.origin), ToText(ray.direction)));
+    if (std::isnan(maxDistance) || maxDistance < 0)
+        return Result<void>::Fail(
+            fmt::format("ray cast: distance must not be negative, got {}", maxDistance));
+    return {};
+}
+
+Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
+                                                        uint32_t layerMask,
+                                                        QueryTriggers triggers) const {
+    if (auto ok = CheckRay(ray, maxDistance); !ok) return ok.GetError();
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
+    ClosestRay callback(from, to, {layerMask, QueriesHit(triggers)});
+    _world->rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::optional<RaycastHit>{};
+    const BodyTag* tag = TagOf(callback.m_collisionObject);
+    return std::optional<RaycastHit>{RaycastHit{
+        tag->handle, tag->userId, callback.child, FromBt(callback.m_hitPointWorld),
+        FromBt(callback.m_hitNormalWorld.normalized()), callback.m_closestHitFraction * length}};
+}
+
+Result<size_t> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                        QueryTriggers triggers,
+                                        std::vector<RaycastHit>& hits) const {
+    hits.clear();
+    if (auto ok = CheckRay(ray, maxDistance); !ok) return ok.GetError();
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
+    AllRays callback(from, to, length, {layerMask, QueriesHit(triggers)}, hits);
+    _world->rayTest(from, to, callback);
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits.size();
+}
+
+Result<size_t> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
+                                        const Quat& rotation, uint32_t layerMask,
+                                        QueryTriggers triggers,
+                                        std::vector<OverlapHit>& hits) const {
+    hits.clear();
+    if (auto ok = CheckPose("OverlapBox", center, rotation); !ok) return ok.GetError();
+    if (!IsFinite(halfExtents) || glm::any(glm::lessThan(halfExtents, Vec3(0))))
+        return Result<size_t>::Fail(fmt::format(
+            "OverlapBox: half extents must not be negative, got {}", ToText(halfExtents)));
+    const Vec3 half = glm::max(halfExtents, Vec3(1e-4f));
+    btBoxShape box(ToBt(half));
+    box.setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.2f));
+    btCollisionObject query;
+    query.setCollisionShape(&box);
+    query.setWorldTransform(ToBt(center, glm::normalize(rotation)));
+    BoxOverlap callback({layerMask, QueriesHit(triggers)}, &query, hits);
+    _world->contactTest(&query, callback);
+    return hits.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/math/Math.h"
+#include "engine/physics/BodyDesc.h"
+#include "engine/physics/BodyHandle.h"
+#include "engine/physics/ContactPair.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/QueryHits.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace engine {
+
+// A rigid-body world on Bullet. Bodies are named by handles; a handle to a destroyed body is a
+// safe no-op everywhere (getters then return zeros). Positions and rotations are those of the
+// body's object, not of its centre of mass. Angular velocities are in degrees per second.
+//
+// Switching a body kinematic or dynamic keeps its pose and zeroes its velocities: a body that
+// becomes dynamic starts from rest.
+class PhysicsWorld {
+public:
+    using ContactCallback = std::function<void(const ContactPair&)>;
+
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- Bodies
+    Result<BodyHandle> CreateBody(const BodyDesc& desc);
+    // Takes effect at once, also from inside a contact callback; bodies resting on it wake.
+    void DestroyBody(BodyHandle body);
+    bool IsAlive(BodyHandle body) const;
+    size_t BodyCount() const { return _bodyCount; }
+
+    BodyType Type(BodyHandle body) const;
+    bool IsKinematic(BodyHandle body) const { return Type(body) == BodyType::Kinematic; }
+    void SetKinematic(BodyHandle body, bool kinematic);
+    float Mass(BodyHandle body) const;
+    Result<void> SetMass(BodyHandle body, float mass);
+    // Replaces the colliders and scale, keeping the object's pose.
+    Result<void> SetShape(BodyHandle body, std::span<const ColliderDesc> colliders,
+                          const Vec3& scale);
+
+    Vec3 Position(BodyHandle body) const;
+    Quat Rotation(BodyHandle body) const;
+    // A teleport: no velocity comes of it, nothing is pushed on the way.
+    Result<void> SetPose(BodyHandle body, const Vec3& position, const Quat& rotation);
+    // A kinematic body reaches the pose during the next step, pushing what it meets; other
+    // bodies teleport as with SetPose.
+    Result<void> MovePose(BodyHandle body, const Vec3& position, const Quat& rotation);
+    Vec3 LinearVelocity(BodyHandle body) const;
+    Vec3 AngularVelocity(BodyHandle body) const;
+    // Only dynamic bodies take velocities; frozen axes stay at zero.
+    Result<void> SetLinearVelocity(BodyHandle body, const Vec3& velocity);
+    Result<void> SetAngularVelocity(BodyHandle body, const Vec3& degreesPerSecond);
+    Vec3 WorldCenterOfMass(BodyHandle body) const;
+
+    uint32_t Constraints(BodyHandle body) const;
+    void SetConstraints(BodyHandle body, uint32_t constraints);  // kConstraintNone clears all
+    bool IsCollisionEnabled(BodyHandle body) const;
+    // A body without collision passes through everything but is still found by queries.
+    void SetCollisionEnabled(BodyHandle body, bool enabled);
+    bool IsContinuous(BodyHandle body) const;
+    void SetContinuous(BodyHandle body, bool continuous);
+    bool IsTrigger(BodyHandle body) const;
+    void SetTrigger(BodyHandle body, bool trigger);
+    int Layer(BodyHandle body) const;
+    Result<void> SetLayer(BodyHandle body, int layer);
+    uint64_t UserId(BodyHandle body) const;
+    void SetUserId(BodyHandle body, uint64_t userId);
+
+    // A dynamic body falls asleep once it has stayed below both speeds for a while.
+    Result<void> SetSleepThresholds(BodyHandle body, float linearSpeed, float angularDegrees);
+    bool IsSleeping(BodyHandle body) const;
+    void WakeUp(BodyHandle body);
+
+    // --- Layers
+    Result<void> SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+
+    // --- Simulation
+    Vec3 Gravity() const { return _settings.gravity; }
+    Result<void> SetGravity(const Vec3& gravity);
+    // Advances exactly one step of fixedDt, then reports every touching pair: to the callback
+    // if one is set, and in Contacts() until the next step. The callback may destroy bodies
+    // and change any of their settings; pairs with a body destroyed meanwhile are skipped.
+    // It must not step the world.
+    Result<void> Step(float fixedDt);
+    void SetContactCallback(ContactCallback callback);
+    std::span<const ContactPair> Contacts() const { return _contacts.Pairs(); }
+
+    // --- Queries. A maxDistance of infinity casts as far as the world goes.
+    Result<std::optional<RaycastHit>> Raycast(
+        const Ray& ray, float maxDistance, uint32_t layerMask = 0xffffffffu,
+        QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+    // Fills hits, nearest first; returns how many.
+    Result<size_t> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                              QueryTriggers triggers, std::vector<RaycastHit>& hits) const;
+    // Every collider that touches or overlaps the box; fills hits, returns how many.
+    Result<size_t> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                              uint32_t layerMask, QueryTriggers triggers,
+                              std::vector<OverlapHit>& hits) const;
+
+private:
+    struct Body;
+    struct Slot {
+        uint32_t generation = 1;
+        std::unique_ptr<Body> body;
+    };
+
+    Body* Find(BodyHandle handle) const;
+    void Insert(Body& body);
+    void Remove(Body& body);
+    void ApplyType(Body& body);
+    void ApplyConstraints(Body& body);
+    void ApplyCcd(Body& body);
+    void WakeTouching(const Body& body);
+    bool QueriesHit(QueryTriggers triggers) const;
+    Result<void> CheckRay(const Ray& ray, float maxDistance) const;
+
+    PhysicsSettings _settings;
+    LayerMatrix _layers;
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _freeSlots;
+    size_t _bodyCount = 0;
+    ContactTracker _contacts;
+    ContactCallback _callback;
+    bool _delivering = false;
+};
+
+}  // namespace engine

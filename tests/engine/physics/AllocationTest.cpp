@@ -1,0 +1,62 @@
+// Counts every C++ heap allocation of this test binary while a flag is up. Bullet allocates
+// through malloc, so what is counted here is the engine's own side.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PhysicsFixture.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<int> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace engine::test {
+namespace {
+
+using AllocationTest = PhysicsFixture;
+
+TEST_F(AllocationTest, SteadySteppingAllocatesNothing) {
+    for (int i = 0; i < 12; ++i)
+        Add(BoxBody({(i % 4) * 1.1f, 0.5f + (i / 4) * 1.0f, 0}, Vec3(0.5f), BodyType::Dynamic));
+    int events = 0;
+    world.SetContactCallback([&](const ContactPair& p) { events += int(p.points.size()); });
+    std::vector<RaycastHit> hits;
+    hits.reserve(16);
+    std::vector<OverlapHit> overlaps;
+    overlaps.reserve(32);
+    auto frame = [&] {
+        ASSERT_TRUE(world.Step(kDt).Ok());
+        ASSERT_TRUE(world
+                        .RaycastAll(Ray({-5, 0.5f, 0}, {1, 0, 0}), 20, 0xffffffffu,
+                                    QueryTriggers::Collide, hits)
+                        .Ok());
+        ASSERT_TRUE(world
+                        .OverlapBox({1.5f, 1.5f, 0}, Vec3(2), kIdentity, 0xffffffffu,
+                                    QueryTriggers::Collide, overlaps)
+                        .Ok());
+    };
+    for (int i = 0; i < 50; ++i) frame();  // warm-up: vectors reach their size
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 100; ++i) frame();
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(events, 0);
+    EXPECT_GT(hits.size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::test

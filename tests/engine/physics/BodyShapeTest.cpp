@@ -1,0 +1,87 @@
+#include "PhysicsFixture.h"
+
+namespace engine::test {
+namespace {
+
+std::vector<Vec3> CubePoints(const Vec3& offset) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back(offset +
+                         Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    return points;
+}
+
+TEST(BodyShapeTest, BadDescriptionsNameTheColliderAndTheFault) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<ColliderDesc> colliders;
+        float mass;
+        const char* words;
+    } cases[] = {
+        {"none", {}, 1, "at least one collider"},
+        {"flat box", {BoxCollider({1, 0, 1})}, 1, "collider 0 (box): half extents"},
+        {"sphere",
+         {ColliderDesc{}, SphereCollider(-1)},
+         1,
+         "collider 1 (sphere): radius must be positive"},
+        {"capsule", {CapsuleCollider(0.5f, -2)}, 1, "capsule): height"},
+        {"two points", {HullCollider({Vec3(0), Vec3(1)})}, 1, "at least 3 points"},
+        {"line", {HullCollider({Vec3(0), Vec3(1), Vec3(2), Vec3(3)})}, 1, "one line"},
+        {"nan point", {HullCollider({Vec3(0), Vec3(1, 0, 0), Vec3(0, nan, 0)})}, 1, "point 2"},
+        {"nan pose", {BoxCollider(Vec3(1), {nan, 0, 0})}, 1, "not finite"},
+        {"mass", {ColliderDesc{}}, 0, "mass must be positive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        BodyDesc d;
+        d.colliders = c.colliders;
+        d.mass = c.mass;
+        auto body = world.CreateBody(d);
+        ASSERT_FALSE(body.Ok());
+        EXPECT_NE(body.ErrorMessage().find(c.words), std::string::npos) << body.ErrorMessage();
+        EXPECT_EQ(world.BodyCount(), 0u);
+    }
+}
+
+TEST(BodyShapeTest, ShapesRestAtTheirTrueHeight) {
+    // Each shape dropped on a ground at y = 0 comes to rest with its lowest point there.
+    struct Case {
+        const char* name;
+        ColliderDesc collider;
+        Vec3 scale;
+        float restY;
+    } cases[] = {
+        {"box", BoxCollider({0.5f, 0.25f, 0.5f}), Vec3(1), 0.25f},
+        {"sphere", SphereCollider(0.5f), Vec3(1), 0.5f},
+        {"scaled sphere", SphereCollider(0.5f), {1, 2, 1}, 1.0f},
+        {"capsule", CapsuleCollider(0.25f, 2), Vec3(1), 1.0f},
+        {"hull", HullCollider(CubePoints(Vec3(0))), Vec3(1), 0.5f},
+        {"offset hull", HullCollider(CubePoints({0, 1, 0})), Vec3(1), -0.5f},
+        {"scaled hull", HullCollider(CubePoints(Vec3(0))), {2, 0.5f, 2}, 0.25f},
+        {"flat hull", HullCollider({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}), Vec3(1),
+         0.01f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        BodyDesc ground;
+        ground.type = BodyType::Static;
+        ground.colliders = {BoxCollider({10, 0.5f, 10})};
+        ground.position = {0, -0.5f, 0};
+        ASSERT_TRUE(world.CreateBody(ground).Ok());
+        BodyDesc d;
+        d.colliders = {c.collider};
+        d.scale = c.scale;
+        d.position = {0, c.restY + 0.5f, 0};
+        d.constraints = kFreezeRotation;  // a capsule would roll away
+        auto body = world.CreateBody(d);
+        ASSERT_TRUE(body.Ok()) << body.ErrorMessage();
+        for (int i = 0; i < 100; ++i) ASSERT_TRUE(world.Step(0.02f).Ok());
+        EXPECT_NEAR(world.Position(body.Value()).y, c.restY, 0.015f);
+    }
+}
+
+}  // namespace
+}  // namespace engine::test
