@@ -1,0 +1,36 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cassert>
+
+#include "engine/audio/ResampleLinear.h"
+#include "engine/audio/WavCodec.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
+    : Object(std::move(name)),
+      _channels(channels),
+      _sampleRate(sampleRate),
+      _samples(std::make_shared<const std::vector<float>>(std::move(samples))) {
+    assert(channels == 1 || channels == 2);
+    assert(sampleRate > 0);
+    assert(_samples->size() % size_t(channels) == 0);
+}
+
+AudioClip::AudioClip(std::string name, PcmAudio audio)
+    : AudioClip(std::move(name), audio.channels, audio.sampleRate, std::move(audio.samples)) {}
+
+Result<std::unique_ptr<AudioClip>> AudioClip::Load(const std::filesystem::path& path,
+                                                   int targetRate) {
+    auto decoded = WavCodec::Load(path);
+    if (!decoded) return decoded.GetError();
+    PcmAudio audio = std::move(decoded).Value();
+    if (targetRate > 0 && targetRate != audio.sampleRate) audio = ResampleLinear(audio, targetRate);
+    return std::make_unique<AudioClip>(path.stem().string(), std::move(audio));
+}
+
+Result<void> AudioClip::SaveWav(const std::filesystem::path& path) const {
+    return WavCodec::Save(PcmAudio{_channels, _sampleRate, *_samples}, path);
+}
+
+}  // namespace engine

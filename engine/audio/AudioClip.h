@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/PcmAudio.h"
+#include "engine/core/Object.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+// A sound held in memory as float frames (interleaved when stereo). Voices share the samples,
+// so destroying a clip that is still playing lets the sound finish.
+class AudioClip : public Object {
+public:
+    // channels 1 or 2, sampleRate > 0, samples a whole number of frames.
+    AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
+    AudioClip(std::string name, PcmAudio audio);
+
+    // Reads a WAV file, named after the file's stem, converted to targetRate (0 keeps the file's
+    // rate). Errors name the file and the fault.
+    static Result<std::unique_ptr<AudioClip>> Load(const std::filesystem::path& path,
+                                                   int targetRate);
+    // 16-bit PCM.
+    Result<void> SaveWav(const std::filesystem::path& path) const;
+
+    int Channels() const { return _channels; }
+    int SampleRate() const { return _sampleRate; }
+    int64_t FrameCount() const { return int64_t(_samples->size()) / _channels; }
+    float Length() const { return float(double(FrameCount()) / _sampleRate); }
+    std::span<const float> Samples() const { return *_samples; }
+    const std::shared_ptr<const std::vector<float>>& SharedSamples() const { return _samples; }
+
+private:
+    int _channels;
+    int _sampleRate;
+    std::shared_ptr<const std::vector<float>> _samples;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+
+namespace engine {
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST(AudioDeviceTest, DiskDriverReceivesTheMix) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("cranehouse-disk-audio-" + std::to_string(getpid()) + ".raw");
+    std::filesystem::remove(file);
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+
+    AudioMixer mixer;
+    auto warning = mixer.OpenDevice();
+    ASSERT_FALSE(warning) << *warning;
+    ASSERT_TRUE(mixer.HasDevice());
+
+    AudioClip clip("constant", 1, mixer.SampleRate(), std::vector<float>(4800, 0.25f));
+    VoiceHandle voice = mixer.CreateVoice().Value();
+    mixer.SetClip(voice, &clip);
+    mixer.SetLoop(voice, true);
+    mixer.SetVolume(voice, 0.5f);
+    mixer.Play(voice);
+
+    // Wait for a few device buffers, with a bound so a broken driver fails instead of hanging.
+    const uintmax_t wanted = 4 * AudioMixer::kDeviceBufferFrames * 2 * sizeof(float);
+    for (int i = 0; i < 1000; ++i) {
+        std::error_code ec;
+        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    mixer.SetDeviceless();
+    EXPECT_FALSE(mixer.HasDevice());
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> mixed(size_t(std::filesystem::file_size(file)) / sizeof(float));
+    in.read(reinterpret_cast<char*>(mixed.data()), std::streamsize(mixed.size() * sizeof(float)));
+    std::filesystem::remove(file);
+    ASSERT_GE(mixed.size() * sizeof(float), wanted);
+
+    // Silence until the play reached the device thread, then the voice without a break.
+    size_t first = 0;
+    while (first < mixed.size() && mixed[first] == 0) ++first;
+    ASSERT_LT(first, mixed.size() - 2 * AudioMixer::kDeviceBufferFrames);
+    for (size_t i = first; i < mixed.size(); ++i) ASSERT_EQ(mixed[i], 0.125f) << "sample " << i;
+}
+
+TEST(AudioDeviceTest, WithoutADeviceTheMixerRunsSilentOnFrameTime) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    AudioMixer mixer;
+    auto warning = mixer.OpenDevice();
+    ASSERT_TRUE(warning);
+    EXPECT_NE(warning->find("audio"), std::string::npos) << *warning;
+    EXPECT_FALSE(mixer.HasDevice());
+
+    // A tenth of a second of sound ends after a tenth of a second of frames.
+    AudioClip clip("tick", 1, mixer.SampleRate(),
+                   std::vector<float>(size_t(mixer.SampleRate() / 10), 0.5f));
+    VoiceHandle voice = mixer.CreateVoice().Value();
+    mixer.SetClip(voice, &clip);
+    mixer.Play(voice);
+    for (int frame = 0; frame < 5; ++frame) mixer.Update(1.0f / 60);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_NEAR(mixer.Position(voice), 5.0f / 60, 1.0f / mixer.SampleRate());
+    for (int frame = 0; frame < 2; ++frame) mixer.Update(1.0f / 60);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+}  // namespace
+}  // namespace engine
