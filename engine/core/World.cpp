@@ -304,13 +304,16 @@ SceneObject& World::CloneInto(const SceneObject& original, Scene& target) {
     return copy;
 }
 
-SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
-    Scene& target = parent ? parent->Owner().GetScene() : *_active;
+SceneObject& World::CopyTree(const SceneObject& original, Scene& target, Transform* parent) {
     SceneObject& copy = CloneInto(original, target);
     MapRemap remap;
     CollectPairs(original, copy, remap);
     CopyTreeFields(original, copy, remap);
     if (parent) copy.GetTransform().SetParent(parent, false);
+    return copy;
+}
+
+void World::SettleAndAwaken(SceneObject& copy) {
     // Active state as the new place makes it, without hooks yet.
     auto settle = [](auto& self, SceneObject& o) -> void {
         const Transform* p = o.GetTransform().Parent();
@@ -319,25 +322,27 @@ SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) 
     };
     settle(settle, copy);
     AwakenTree(copy);
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
+    Scene& target = parent ? parent->Owner().GetScene() : *_active;
+    SceneObject& copy = CopyTree(original, target, parent);
+    SettleAndAwaken(copy);
     return copy;
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, const Vec3& position,
                                 const Quat& rotation, Transform* parent) {
     Scene& target = parent ? parent->Owner().GetScene() : *_active;
-    SceneObject& copy = CloneInto(original, target);
-    MapRemap remap;
-    CollectPairs(original, copy, remap);
-    CopyTreeFields(original, copy, remap);
-    if (parent) copy.GetTransform().SetParent(parent, false);
+    SceneObject& copy = CopyTree(original, target, parent);
     copy.GetTransform().SetPositionAndRotation(position, rotation);
-    auto settle = [](auto& self, SceneObject& o) -> void {
-        const Transform* p = o.GetTransform().Parent();
-        o._activeInHierarchy = o._activeSelf && (!p || p->Owner().ActiveInHierarchy());
-        for (Transform* child : o.GetTransform().Children()) self(self, child->Owner());
-    };
-    settle(settle, copy);
-    AwakenTree(copy);
+    SettleAndAwaken(copy);
+    return copy;
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Scene& target) {
+    SceneObject& copy = CopyTree(original, target, nullptr);
+    SettleAndAwaken(copy);
     return copy;
 }
 

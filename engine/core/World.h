@@ -81,6 +81,8 @@ public:
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, const Vec3& position,
                              const Quat& rotation, Transform* parent = nullptr);
+    // A copy at the root of the given scene: a stored template or a scene being loaded.
+    SceneObject& Instantiate(const SceneObject& original, Scene& target);
     template <class T>
     T& Instantiate(const T& componentOnOriginal, Transform* parent = nullptr);
 
@@ -139,6 +141,8 @@ private:
     void DestroyComponentNow(Component& component);
     void ActivatePendingScene();
     SceneObject& CloneInto(const SceneObject& original, Scene& target);
+    SceneObject& CopyTree(const SceneObject& original, Scene& target, Transform* parent);
+    void SettleAndAwaken(SceneObject& copy);
 
     World* _previous = nullptr;
     Time _time;
