@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Result.h"
+#include "engine/math/MathTypes.h"
+
+namespace engine {
+
+// How many screen pixels one canvas unit covers. With a reference resolution the canvas keeps
+// its layout on any screen: the scale blends, in log space, between matching the reference
+// width (match 0) and the reference height (match 1), so a 0.5 match treats growing one side
+// and shrinking the other alike.
+class CanvasScaler {
+public:
+    enum class Mode { ConstantPixelSize, ScaleWithScreenSize };
+
+    Mode GetMode() const { return _mode; }
+    void SetMode(Mode mode) { _mode = mode; }
+    Vec2 ReferenceResolution() const { return _referenceResolution; }
+    Result<void> SetReferenceResolution(const Vec2& resolution);
+    float MatchWidthOrHeight() const { return _match; }
+    Result<void> SetMatchWidthOrHeight(float match);
+    // The scale of the constant pixel size mode.
+    float ConstantScaleFactor() const { return _constantScale; }
+    Result<void> SetConstantScaleFactor(float scale);
+
+    // A screen with no area (a minimised window) gets 1: there is nothing to lay out.
+    float ScaleFactor(const Vec2& screenSize) const;
+    Vec2 CanvasSize(const Vec2& screenSize) const { return screenSize / ScaleFactor(screenSize); }
+
+private:
+    Mode _mode = Mode::ScaleWithScreenSize;
+    Vec2 _referenceResolution{1080, 1920};
+    float _match = 0;
+    float _constantScale = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+enum class FontStyle { Regular, Bold, Italic, BoldItalic };
+
+// Finds fonts installed on the system (through fontconfig) and opens font files (through
+// FreeType). One per world; fonts it makes may outlive it.
+class FontLibrary {
+public:
+    static Result<std::unique_ptr<FontLibrary>> Create();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The file of an installed font of exactly that family (case aside) and style. A family
+    // that is not installed is an error, not a silent stand-in.
+    Result<std::string> FindSystemFontFile(std::string_view family, FontStyle style) const;
+    Result<std::unique_ptr<Font>> LoadSystemFont(std::string_view family,
+                                                 FontStyle style = FontStyle::Regular) const;
+    Result<std::unique_ptr<Font>> LoadFontFile(const std::string& path) const;
+
+private:
+    struct Handles;
+    explicit FontLibrary(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> _handles;
+};
+
+}  // namespace engine
