@@ -1,0 +1,120 @@
+#include "engine/sdk/EventJournal.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+// The first field that JSON cannot carry faithfully, as "parameters.x", or nothing.
+std::optional<std::string> FindBadField(const nlohmann::ordered_json& value,
+                                        const std::string& where) {
+    if (value.is_number_float() && !std::isfinite(value.get<double>()))
+        return fmt::format("{} is not a finite number", where);
+    if (!value.is_object()) return std::nullopt;
+    for (const auto& [key, field] : value.items()) {
+        if (key.empty()) return fmt::format("{} has a field with an empty name", where);
+        if (auto bad = FindBadField(field, where.empty() ? key : where + "." + key)) return bad;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+EventJournal::EventJournal(World& world) : _world(world) {}
+
+EventJournal::~EventJournal() {
+    if (_file) std::fclose(_file);
+}
+
+nlohmann::ordered_json EventJournal::Number(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+void EventJournal::Write(std::string_view sdk, std::string_view kind, std::string_view name,
+                         nlohmann::ordered_json extra) {
+    PlatformLog& log = _world.Log();
+    if (name.empty()) {
+        log.Warning(fmt::format("{}: a {} event with an empty name was dropped", sdk, kind));
+        return;
+    }
+    nlohmann::ordered_json event = {
+        {"time", _world.GetTime().UnscaledNow()}, {"sdk", sdk}, {"kind", kind}, {"name", name}};
+    if (auto bad = FindBadField(extra, "")) {
+        // Names are outside input; a dump would throw on invalid UTF-8, so quote them safely.
+        log.Warning(fmt::format(
+            "{}: {} event {} was dropped: {}", sdk, kind,
+            event["name"].dump(-1, ' ', true, nlohmann::json::error_handler_t::replace), *bad));
+        return;
+    }
+    for (auto& [key, field] : extra.items()) event[key] = std::move(field);
+
+    std::string line;
+    try {
+        line = event.dump();
+    } catch (const nlohmann::json::type_error&) {
+        line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        log.Warning(
+            fmt::format("{}: {} event has text that is not valid UTF-8; the bad bytes "
+                        "were replaced: {}",
+                        sdk, kind, line));
+    }
+    AppendLine(line);
+    log.Info(fmt::format("sdk event {}", line));
+}
+
+void EventJournal::AppendLine(const std::string& line) {
+    if (!_openTried) Open();
+    if (!_file) return;
+    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF ||
+        std::fflush(_file) != 0)
+        GiveUpFile(fmt::format("cannot write to {} ({})", _path.string(), std::strerror(errno)));
+}
+
+void EventJournal::Open() {
+    _openTried = true;
+    const std::filesystem::path& dataDir = _world.DataDir();
+    if (dataDir.empty()) {
+        GiveUpFile("no data folder is set");
+        return;
+    }
+    const std::filesystem::path path = dataDir / kRelativePath;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        GiveUpFile(fmt::format("cannot create the folder {} ({})", path.parent_path().string(),
+                               ec.message()));
+        return;
+    }
+    _file = std::fopen(path.c_str(), "a");
+    if (!_file) {
+        GiveUpFile(
+            fmt::format("cannot open {} for writing ({})", path.string(), std::strerror(errno)));
+        return;
+    }
+    _path = path;
+}
+
+void EventJournal::GiveUpFile(const std::string& why) {
+    if (_file) std::fclose(_file);
+    _file = nullptr;
+    _path.clear();
+    _world.Log().Warning(fmt::format("sdk events: {}; events go to the log only", why));
+}
+
+}  // namespace engine
