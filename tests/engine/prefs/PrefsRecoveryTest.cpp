@@ -25,7 +25,7 @@ protected:
         store->SetInt("old", 1);
         ASSERT_TRUE(store->Commit().Ok());
     }
-    void ExpectFreshWorkingStore() {
+    void ExpectOnlyTheNewEntry() {
         auto store = PrefsStore::Open(StoreFile());
         EXPECT_THAT(store->TakeWarnings(), IsEmpty());
         EXPECT_TRUE(store->IsPersistent());
@@ -113,7 +113,7 @@ TEST_F(PrefsRecoveryTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
                     << name << " differs from the damaged file";
             }
         }
-        ExpectFreshWorkingStore();
+        ExpectOnlyTheNewEntry();
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(PrefsRecoveryTest, EmptyFileIsANewStore) {
         store->SetInt("new", 5);
     }
     EXPECT_EQ(CountFiles(".corrupt-"), 0);
-    ExpectFreshWorkingStore();
+    ExpectOnlyTheNewEntry();
 }
 
 TEST_F(PrefsRecoveryTest, UnusableLocationFallsBackToMemory) {
@@ -189,6 +189,31 @@ TEST_F(PrefsRecoveryTest, UnusableLocationFallsBackToMemory) {
             EXPECT_FALSE(store->HasKey("new"));
         }
     }
+}
+
+TEST_F(PrefsRecoveryTest, FailedCommitKeepsTheChangesForTheNextOne) {
+    MakeStore();
+    auto store = PrefsStore::Open(StoreFile());
+    ASSERT_TRUE(store->IsPersistent());
+    store->SetInt("new", 5);
+    store->DeleteKey("old");
+    {
+        // Another process holds the write lock for the whole attempt.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &other), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> lock(other, sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto failed = store->Commit();
+        ASSERT_FALSE(failed.Ok());
+        EXPECT_THAT(failed.ErrorMessage(), HasSubstr(StoreFile().string()));
+        EXPECT_THAT(failed.ErrorMessage(), HasSubstr("locked"));
+        EXPECT_TRUE(store->HasPendingChanges());
+        EXPECT_EQ(store->GetInt("new"), 5);
+    }
+    ASSERT_TRUE(store->Commit().Ok());
+    EXPECT_FALSE(store->HasPendingChanges());
+    store.reset();
+    ExpectOnlyTheNewEntry();
 }
 
 TEST_F(PrefsRecoveryTest, KilledProcessKeepsCommittedWritesAndLosesTheRest) {
