@@ -22,7 +22,7 @@ void LocalAdsNetwork::Initialize() {
     if (_initRequested) return;
     _initRequested = true;
     _log.Info(fmt::format("ads: initialising the local network {}{}", _settings.networkName,
-                          _enabled ? "" : " (ads are off: it stays uninitialised)"));
+                          _enabled ? "" : " (ads are off: it waits until they are on)"));
 }
 
 void LocalAdsNetwork::Update(double unscaledNow) {
