@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct ContactPoint {
+struct PairPoint {
     Vec3 point{0};       // midway between the two surfaces
     Vec3 normal{0};      // from body b towards body a; negate it for b's view
     float separation{};  // negative when the shapes overlap
@@ -24,7 +24,7 @@ struct ContactPair {
     uint64_t userB = 0;
     bool begin = false;    // first step of touching; otherwise they touched last step too
     bool trigger = false;  // at least one of them is a trigger
-    std::span<const ContactPoint> points;
+    std::span<const PairPoint> points;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ private:
     };
 
     std::vector<Found> _found;
-    std::vector<ContactPoint> _points;
+    std::vector<PairPoint> _points;
     std::vector<ContactPair> _pairs;
     std::vector<size_t> _pointCounts;  // one per pair
     std::vector<Key> _keys;

@@ -366,7 +366,14 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
     body->scale = scale;
     body->rigid->setCollisionShape(body->shape->Shape());
     body->rigid->setCenterOfMassTransform(object * body->shape->CenterOfMass());
+    // A new shape is no reason to stop: keep the motion.
+    const btVector3 linear = body->rigid->getLinearVelocity();
+    const btVector3 angular = body->rigid->getAngularVelocity();
     ApplyType(*body);
+    if (body->type == BodyType::Dynamic) {
+        body->rigid->setLinearVelocity(linear * body->rigid->getLinearFactor());
+        body->rigid->setAngularVelocity(angular * body->rigid->getAngularFactor());
+    }
     Insert(*body);
     return {};
 }

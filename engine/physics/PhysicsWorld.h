@@ -51,7 +51,7 @@ public:
     void SetKinematic(BodyHandle body, bool kinematic);
     float Mass(BodyHandle body) const;
     Result<void> SetMass(BodyHandle body, float mass);
-    // Replaces the colliders and scale, keeping the object's pose.
+    // Replaces the colliders and scale, keeping the object's pose and the velocities.
     Result<void> SetShape(BodyHandle body, std::span<const ColliderDesc> colliders,
                           const Vec3& scale);
 

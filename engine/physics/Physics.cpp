@@ -1,0 +1,502 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BodyShape.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+namespace {
+
+std::string PathOf(const Transform& transform) {
+    std::string path = transform.Owner().Name();
+    for (const Transform* t = transform.Parent(); t; t = t->Parent())
+        path = t->Owner().Name() + "/" + path;
+    return path;
+}
+
+std::string Describe(const Component& component) {
+    return std::string(component.Type().name) + " on '" + PathOf(component.GetTransform()) + "'";
+}
+
+bool Near(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
+bool Near(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1 - 1e-7f;
+}
+
+int Depth(const Transform& transform) {
+    int depth = 0;
+    for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+// One body: a rigidbody's, or a lone collider's static one.
+struct Physics::Entry {
+    // A collider of the body, and its pose relative to the body's object when it was built.
+    struct Part {
+        Collider* collider;
+        uint32_t version = 0;
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+
+    uint32_t index = 0;
+    BodyHandle handle;  // null while no collider makes a valid shape
+    Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;
+    std::vector<Part> parts;
+    std::vector<int> shapeParts;  // the part of each collider the body was built from
+    uint32_t seenVersion = 0;
+    Vec3 scale{1};
+    int layer = 0;
+    bool moved = false;  // moved through the rigidbody: the transform follows after the step
+
+    Collider* ColliderAt(int shapeIndex) const {
+        if (shapeIndex < 0 || size_t(shapeIndex) >= shapeParts.size()) return nullptr;
+        return parts[size_t(shapeParts[size_t(shapeIndex)])].collider;
+    }
+};
+
+Physics::Physics(World& world) : WorldModule(world) {
+    RegisterComponents(world.Components());
+}
+
+Physics::~Physics() {
+    for (auto& entry : _entries) {
+        if (!entry) continue;
+        if (entry->rigidbody) entry->rigidbody->_entry = -1;
+        for (auto& part : entry->parts) part.collider->_entry = -1;
+    }
+}
+
+void Physics::RegisterComponents(ComponentRegistry& registry) {
+    registry.Register<Rigidbody>();
+    registry.Register<BoxCollider>();
+    registry.Register<SphereCollider>();
+    registry.Register<CapsuleCollider>();
+    registry.Register<MeshCollider>();
+}
+
+// --- Entries
+
+Physics::Entry* Physics::EntryOf(uint64_t userId) const {
+    if (userId == 0 || userId > _entries.size()) return nullptr;
+    return _entries[size_t(userId - 1)].get();
+}
+
+Physics::Entry& Physics::NewEntry(Rigidbody* rigidbody, Transform& transform) {
+    uint32_t index;
+    if (!_freeEntries.empty()) {
+        index = _freeEntries.back();
+        _freeEntries.pop_back();
+    } else {
+        index = uint32_t(_entries.size());
+        _entries.emplace_back();
+    }
+    _entries[index] = std::make_unique<Entry>();
+    Entry& entry = *_entries[index];
+    entry.index = index;
+    entry.rigidbody = rigidbody;
+    entry.transform = &transform;
+    return entry;
+}
+
+void Physics::DeleteEntry(Entry& entry) {
+    _bodies.DestroyBody(entry.handle);
+    const uint32_t index = entry.index;
+    _entries[index].reset();
+    _freeEntries.push_back(index);
+}
+
+BodyHandle Physics::HandleOf(const Rigidbody& body) const {
+    const Entry* entry = body._entry >= 0 ? _entries[size_t(body._entry)].get() : nullptr;
+    return entry ? entry->handle : BodyHandle{};
+}
+
+BodyHandle Physics::HandleOf(const Collider& collider) const {
+    const Entry* entry = collider._entry >= 0 ? _entries[size_t(collider._entry)].get() : nullptr;
+    return entry ? entry->handle : BodyHandle{};
+}
+
+Rigidbody* Physics::RigidbodyOf(const Collider& collider) const {
+    const Entry* entry = collider._entry >= 0 ? _entries[size_t(collider._entry)].get() : nullptr;
+    return entry ? entry->rigidbody : nullptr;
+}
+
+Rigidbody* Physics::ClaimingRigidbody(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent())
+        if (auto* body = t->Owner().GetComponent<Rigidbody>(); body && body->_entry >= 0)
+            return body;
+    return nullptr;
+}
+
+void Physics::AddRigidbody(Rigidbody& body) {
+    if (body._entry >= 0) return;
+    Entry& entry = NewEntry(&body, body.GetTransform());
+    body._entry = int(entry.index);
+    // Take over the colliders below that now have this as their nearest rigidbody.
+    std::vector<Collider*> below;
+    body.Owner().GetComponentsInChildren(below);
+    for (Collider* collider : below) {
+        if (collider->_entry < 0 || ClaimingRigidbody(*collider) != &body) continue;
+        Detach(*collider);
+        collider->_entry = int(entry.index);
+        entry.parts.push_back({collider});
+    }
+    Rebuild(entry);
+}
+
+void Physics::RemoveRigidbody(Rigidbody& body) {
+    if (body._entry < 0) return;
+    Entry& entry = *_entries[size_t(body._entry)];
+    std::vector<Collider*> orphans;
+    for (auto& part : entry.parts) orphans.push_back(part.collider);
+    body._entry = -1;
+    DeleteEntry(entry);
+    // The colliders fall to the next rigidbody up, or stand alone; those about to be disabled
+    // with the same deactivation are left to go.
+    for (Collider* collider : orphans) {
+        collider->_entry = -1;
+        if (collider->Owner().ActiveInHierarchy() && collider->Enabled()) Place(*collider);
+    }
+}
+
+void Physics::AddCollider(Collider& collider) {
+    if (collider._entry < 0) Place(collider);
+}
+
+void Physics::RemoveCollider(Collider& collider) {
+    Detach(collider);
+}
+
+void Physics::ColliderChanged(Collider& collider) {
+    if (collider._entry >= 0) Rebuild(*_entries[size_t(collider._entry)]);
+}
+
+void Physics::Place(Collider& collider) {
+    Rigidbody* body = ClaimingRigidbody(collider);
+    Entry& entry =
+        body ? *_entries[size_t(body->_entry)] : NewEntry(nullptr, collider.GetTransform());
+    collider._entry = int(entry.index);
+    entry.parts.push_back({&collider});
+    Rebuild(entry);
+}
+
+void Physics::Detach(Collider& collider) {
+    if (collider._entry < 0) return;
+    Entry& entry = *_entries[size_t(collider._entry)];
+    collider._entry = -1;
+    std::erase_if(entry.parts, [&](const Entry::Part& p) { return p.collider == &collider; });
+    if (entry.parts.empty() && !entry.rigidbody)
+        DeleteEntry(entry);
+    else
+        Rebuild(entry);
+}
+
+// --- Bodies
+
+void Physics::Rebuild(Entry& entry) {
+    const Transform& root = entry.transform->Owner().GetTransform();
+    const Mat4 toBody = root.WorldToLocalMatrix();
+    const Quat bodyRotation = root.Rotation();
+    const Vec3 bodyScale = root.LossyScale();
+    _descs.clear();
+    entry.shapeParts.clear();
+    bool allTriggers = true;
+    for (size_t i = 0; i < entry.parts.size(); ++i) {
+        Entry::Part& part = entry.parts[i];
+        Transform& t = part.collider->GetTransform();
+        part.version = t.ChangeVersion();
+        if (&t == &root) {
+            part.position = Vec3(0), part.rotation = kIdentity, part.scale = Vec3(1);
+        } else {
+            part.position = MultiplyPoint3x4(toBody, t.Position());
+            part.rotation = Normalize(Inverse(bodyRotation) * t.Rotation());
+            const Vec3 s = t.LossyScale();
+            part.scale = {bodyScale.x != 0 ? s.x / bodyScale.x : 1,
+                          bodyScale.y != 0 ? s.y / bodyScale.y : 1,
+                          bodyScale.z != 0 ? s.z / bodyScale.z : 1};
+        }
+        ColliderDesc desc;
+        part.collider->Describe(desc);
+        desc.position = part.position;
+        desc.rotation = part.rotation;
+        desc.scale = part.scale;
+        // A collider that cannot make a shape is left out, with word of why.
+        if (auto alone = BodyShape::Build({&desc, 1}, bodyScale); !alone) {
+            GetWorld().Log().Error(Describe(*part.collider) + ": " + alone.ErrorMessage());
+            continue;
+        }
+        allTriggers = allTriggers && part.collider->IsTrigger();
+        _descs.push_back(std::move(desc));
+        entry.shapeParts.push_back(int(i));
+    }
+    entry.scale = bodyScale;
+    entry.layer = root.Owner().Layer();
+    entry.seenVersion = root.ChangeVersion();
+    if (_descs.empty()) {
+        _bodies.DestroyBody(entry.handle);
+        entry.handle = {};
+        return;
+    }
+    if (!entry.handle.IsNull()) {
+        if (auto ok = _bodies.SetShape(entry.handle, _descs, bodyScale); !ok)
+            GetWorld().Log().Error(PathOf(root) + ": " + ok.ErrorMessage());
+        _bodies.SetTrigger(entry.handle, allTriggers);
+        if (!Near(_bodies.Position(entry.handle), root.Position()) ||
+            !Near(_bodies.Rotation(entry.handle), root.Rotation()))
+            (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
+        return;
+    }
+    BodyDesc desc;
+    desc.colliders = _descs;
+    desc.position = root.Position();
+    desc.rotation = root.Rotation();
+    desc.scale = bodyScale;
+    desc.layer = entry.layer;
+    desc.isTrigger = allTriggers;
+    desc.userId = entry.index + 1;
+    desc.type = BodyType::Static;
+    if (Rigidbody* rb = entry.rigidbody) {
+        desc.type = rb->_isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+        desc.mass = rb->_mass;
+        desc.drag = rb->_drag;
+        desc.angularDrag = rb->_angularDrag;
+        desc.constraints = rb->_constraints;
+        desc.collisionEnabled = rb->_detectCollisions;
+        desc.continuous = rb->_continuous;
+    }
+    auto body = _bodies.CreateBody(desc);
+    if (!body && entry.rigidbody) {
+        // Bad rigidbody settings from a file: say so and simulate with the defaults.
+        GetWorld().Log().Error(Describe(*entry.rigidbody) + ": " + body.ErrorMessage() +
+                               "; using the default mass and drags");
+        const BodyDesc defaults;
+        desc.mass = defaults.mass;
+        desc.drag = defaults.drag;
+        desc.angularDrag = defaults.angularDrag;
+        body = _bodies.CreateBody(desc);
+    }
+    if (!body) {
+        GetWorld().Log().Error(PathOf(root) + ": " + body.ErrorMessage());
+        return;
+    }
+    entry.handle = body.Value();
+}
+
+void Physics::TransformWritten(const Rigidbody& body) {
+    if (body._entry < 0) return;
+    Entry& entry = *_entries[size_t(body._entry)];
+    entry.seenVersion = entry.transform->ChangeVersion();
+    for (auto& part : entry.parts) part.version = part.collider->GetTransform().ChangeVersion();
+}
+
+void Physics::BodyMoved(const Rigidbody& body) {
+    if (body._entry >= 0) _entries[size_t(body._entry)]->moved = true;
+}
+
+void Physics::SyncEntry(Entry& entry) {
+    if (entry.handle.IsNull()) return;
+    Transform& root = *entry.transform;
+    const int layer = root.Owner().Layer();
+    if (layer != entry.layer) {
+        entry.layer = layer;
+        if (auto ok = _bodies.SetLayer(entry.handle, layer); !ok)
+            GetWorld().Log().Error(PathOf(root) + ": " + ok.ErrorMessage());
+    }
+    const uint32_t version = root.ChangeVersion();
+    bool reshape = false;
+    for (auto& part : entry.parts) {
+        Transform& t = part.collider->GetTransform();
+        if (&t == &root || t.ChangeVersion() == part.version) continue;
+        part.version = t.ChangeVersion();
+        const Vec3 position = MultiplyPoint3x4(root.WorldToLocalMatrix(), t.Position());
+        const Quat rotation = Normalize(Inverse(root.Rotation()) * t.Rotation());
+        if (!Near(position, part.position) || !Near(rotation, part.rotation)) reshape = true;
+    }
+    if (version != entry.seenVersion) {
+        entry.seenVersion = version;
+        if (!Near(root.LossyScale(), entry.scale)) reshape = true;
+        // A transform moved from outside: the body jumps there. A re-parent that kept the
+        // world pose leaves the body alone.
+        if (!Near(_bodies.Position(entry.handle), root.Position()) ||
+            !Near(_bodies.Rotation(entry.handle), root.Rotation()))
+            (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
+    }
+    if (reshape) Rebuild(entry);
+}
+
+void Physics::SyncTransforms() {
+    for (size_t i = 0; i < _entries.size(); ++i)
+        if (Entry* entry = _entries[i].get()) SyncEntry(*entry);
+}
+
+void Physics::WriteBack() {
+    _written.clear();
+    for (auto& slot : _entries) {
+        Entry* entry = slot.get();
+        if (!entry || entry->handle.IsNull() || !entry->rigidbody) continue;
+        const bool dynamic = _bodies.Type(entry->handle) == BodyType::Dynamic;
+        if (entry->moved || (dynamic && !_bodies.IsSleeping(entry->handle)))
+            _written.push_back(entry);
+        entry->moved = false;
+    }
+    // Parents first, so that a nested body's own pose is the last word on it.
+    std::sort(_written.begin(), _written.end(), [](const Entry* a, const Entry* b) {
+        return Depth(*a->transform) < Depth(*b->transform);
+    });
+    for (Entry* entry : _written)
+        entry->transform->SetPositionAndRotation(_bodies.Position(entry->handle),
+                                                 _bodies.Rotation(entry->handle));
+    for (Entry* entry : _written) {
+        entry->seenVersion = entry->transform->ChangeVersion();
+        for (auto& part : entry->parts)
+            part.version = part.collider->GetTransform().ChangeVersion();
+    }
+}
+
+void Physics::OnFixedStep(float dt) {
+    SyncTransforms();
+    if (auto ok = _bodies.Step(dt); !ok) {
+        GetWorld().Log().Error("Physics: " + ok.ErrorMessage());
+        return;
+    }
+    WriteBack();
+    RaiseContacts();
+}
+
+// --- Contacts
+
+void Physics::RaiseContacts() {
+    for (const ContactPair& pair : _bodies.Contacts()) {
+        // Triggers have no hooks of their own yet; they must not pass for landings.
+        if (pair.trigger) continue;
+        for (bool selfIsA : {true, false}) {
+            if (!_bodies.IsAlive(pair.a) || !_bodies.IsAlive(pair.b)) break;
+            Entry* a = EntryOf(pair.userA);
+            Entry* b = EntryOf(pair.userB);
+            if (!a || !b || a->handle != pair.a || b->handle != pair.b) break;
+            Deliver(selfIsA ? *a : *b, selfIsA ? *b : *a, pair, selfIsA);
+        }
+    }
+}
+
+void Physics::Deliver(Entry& self, Entry& other, const ContactPair& pair, bool selfIsA) {
+    SceneObject& object = self.transform->Owner();
+    _receivers.clear();
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& c = object.ComponentAt(i);
+        if ((c.Type().hooks & kHookContacts) && c.IsActiveAndEnabled()) _receivers.emplace_back(&c);
+    }
+    if (_receivers.empty()) return;
+    _points.clear();
+    for (const PairPoint& p : pair.points)
+        _points.push_back({p.point, selfIsA ? p.normal : -p.normal, p.separation});
+    const int otherShape = selfIsA ? pair.points[0].colliderB : pair.points[0].colliderA;
+    Ref<SceneObject> otherObject(&other.transform->Owner());
+    Ref<Component> otherCollider(other.ColliderAt(otherShape));
+    Ref<Component> otherBody(other.rigidbody);
+    const Vec3 relative =
+        _bodies.LinearVelocity(other.handle) - _bodies.LinearVelocity(self.handle);
+    for (auto& receiver : _receivers) {
+        Component* c = receiver.Get();
+        if (!otherObject) return;  // a hook destroyed the other side
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        Collision collision{otherObject.Get(), otherCollider.Get(), otherBody.Get(), _points,
+                            relative};
+        if (pair.begin)
+            c->OnContactBegin(collision);
+        else
+            c->OnContactStay(collision);
+    }
+}
+
+// --- Queries and settings
+
+void Physics::SetLayerCollision(int a, int b, bool collide) {
+    if (auto ok = _bodies.SetLayerCollision(a, b, collide); !ok)
+        GetWorld().Log().Error("Physics: " + ok.ErrorMessage());
+}
+
+void Physics::SetGravity(const Vec3& gravity) {
+    if (auto ok = _bodies.SetGravity(gravity); !ok)
+        GetWorld().Log().Error("Physics: " + ok.ErrorMessage());
+}
+
+QueryTriggers Physics::Triggers(QueryTriggers triggers) const {
+    if (triggers != QueryTriggers::UseGlobal) return triggers;
+    return _queriesHitTriggers ? QueryTriggers::Collide : QueryTriggers::Ignore;
+}
+
+PhysicsHit Physics::ToHit(const RaycastHit& hit) const {
+    const Entry* entry = EntryOf(hit.userId);
+    PhysicsHit out;
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.distance = hit.distance;
+    if (entry) {
+        out.collider = entry->ColliderAt(hit.collider);
+        out.rigidbody = entry->rigidbody;
+    }
+    return out;
+}
+
+bool Physics::Raycast(const Ray& ray, PhysicsHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggers triggers) {
+    SyncTransforms();
+    hit = {};
+    auto found = _bodies.Raycast(ray, maxDistance, layerMask, Triggers(triggers));
+    if (!found) {
+        GetWorld().Log().Error("Physics.Raycast: " + found.ErrorMessage());
+        return false;
+    }
+    if (!found.Value()) return false;
+    hit = ToHit(*found.Value());
+    return true;
+}
+
+size_t Physics::RaycastAll(const Ray& ray, std::vector<PhysicsHit>& hits, float maxDistance,
+                           uint32_t layerMask, QueryTriggers triggers) {
+    SyncTransforms();
+    hits.clear();
+    auto count = _bodies.RaycastAll(ray, maxDistance, layerMask, Triggers(triggers), _rayHits);
+    if (!count) {
+        GetWorld().Log().Error("Physics.RaycastAll: " + count.ErrorMessage());
+        return 0;
+    }
+    for (const auto& h : _rayHits) hits.push_back(ToHit(h));
+    return hits.size();
+}
+
+size_t Physics::OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation,
+                           std::vector<Collider*>& colliders, uint32_t layerMask,
+                           QueryTriggers triggers) {
+    SyncTransforms();
+    colliders.clear();
+    auto count = _bodies.OverlapBox(center, halfExtents, rotation, layerMask, Triggers(triggers),
+                                    _overlapHits);
+    if (!count) {
+        GetWorld().Log().Error("Physics.OverlapBox: " + count.ErrorMessage());
+        return 0;
+    }
+    for (const auto& h : _overlapHits)
+        if (const Entry* entry = EntryOf(h.userId))
+            if (Collider* c = entry->ColliderAt(h.collider)) colliders.push_back(c);
+    return colliders.size();
+}
+
+}  // namespace engine
