@@ -35,6 +35,22 @@ bool Near(const Quat& a, const Quat& b) {
     return std::abs(glm::dot(a, b)) > 1 - 1e-7f;
 }
 
+// Where a collider's object sits in the body object's unscaled local frame. Done by hand rather
+// than through the inverse matrix, which a body scaled to nothing (growing into view) lacks.
+void RelativePose(const Transform& root, const Transform& t, Vec3& position, Quat& rotation,
+                  Vec3& scale) {
+    const Vec3 rootScale = root.LossyScale();
+    const Quat inverse = Inverse(root.Rotation());
+    const Vec3 offset = inverse * (t.Position() - root.Position());
+    const Vec3 s = t.LossyScale();
+    for (int i = 0; i < 3; ++i) {
+        const bool flat = std::abs(rootScale[i]) < 1e-8f;
+        position[i] = flat ? 0 : offset[i] / rootScale[i];
+        scale[i] = flat ? 1 : s[i] / rootScale[i];
+    }
+    rotation = Normalize(inverse * t.Rotation());
+}
+
 int Depth(const Transform& transform) {
     int depth = 0;
     for (const Transform* t = transform.Parent(); t; t = t->Parent()) ++depth;
@@ -210,9 +226,7 @@ void Physics::Detach(Collider& collider) {
 // --- Bodies
 
 void Physics::Rebuild(Entry& entry) {
-    const Transform& root = entry.transform->Owner().GetTransform();
-    const Mat4 toBody = root.WorldToLocalMatrix();
-    const Quat bodyRotation = root.Rotation();
+    const Transform& root = *entry.transform;
     const Vec3 bodyScale = root.LossyScale();
     _descs.clear();
     entry.shapeParts.clear();
@@ -224,13 +238,10 @@ void Physics::Rebuild(Entry& entry) {
         if (&t == &root) {
             part.position = Vec3(0), part.rotation = kIdentity, part.scale = Vec3(1);
         } else {
-            part.position = MultiplyPoint3x4(toBody, t.Position());
-            part.rotation = Normalize(Inverse(bodyRotation) * t.Rotation());
-            const Vec3 s = t.LossyScale();
-            part.scale = {bodyScale.x != 0 ? s.x / bodyScale.x : 1,
-                          bodyScale.y != 0 ? s.y / bodyScale.y : 1,
-                          bodyScale.z != 0 ? s.z / bodyScale.z : 1};
+            RelativePose(root, t, part.position, part.rotation, part.scale);
         }
+        // Scaled to nothing on some axis (growing into view): no shape until it has a size.
+        if (glm::any(glm::lessThan(glm::abs(bodyScale * part.scale), Vec3(1e-6f)))) continue;
         ColliderDesc desc;
         part.collider->Describe(desc);
         desc.position = part.position;
@@ -310,8 +321,12 @@ void Physics::BodyMoved(const Rigidbody& body) {
 }
 
 void Physics::SyncEntry(Entry& entry) {
-    if (entry.handle.IsNull()) return;
     Transform& root = *entry.transform;
+    if (entry.handle.IsNull()) {
+        // No shape yet (a collider scaled to nothing): try again once the transform changes.
+        if (!entry.parts.empty() && root.ChangeVersion() != entry.seenVersion) Rebuild(entry);
+        return;
+    }
     const int layer = root.Owner().Layer();
     if (layer != entry.layer) {
         entry.layer = layer;
@@ -324,9 +339,12 @@ void Physics::SyncEntry(Entry& entry) {
         Transform& t = part.collider->GetTransform();
         if (&t == &root || t.ChangeVersion() == part.version) continue;
         part.version = t.ChangeVersion();
-        const Vec3 position = MultiplyPoint3x4(root.WorldToLocalMatrix(), t.Position());
-        const Quat rotation = Normalize(Inverse(root.Rotation()) * t.Rotation());
-        if (!Near(position, part.position) || !Near(rotation, part.rotation)) reshape = true;
+        Vec3 position, scale;
+        Quat rotation;
+        RelativePose(root, t, position, rotation, scale);
+        if (!Near(position, part.position) || !Near(rotation, part.rotation) ||
+            !Near(scale, part.scale))
+            reshape = true;
     }
     if (version != entry.seenVersion) {
         entry.seenVersion = version;

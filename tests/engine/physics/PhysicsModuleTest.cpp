@@ -190,6 +190,30 @@ TEST_F(PhysicsModuleTest, HookMayDestroyEitherObject) {
     }
 }
 
+TEST_F(PhysicsModuleTest, PieceGrowingFromNothingKeepsItsChildColliderInPlace) {
+    int errors = 0;
+    world.Log().OnMessage().Add([&](const LogMessage& m) { errors += m.type == LogType::Error; });
+    SceneObject& piece = Make("Piece");
+    piece.GetTransform().SetPosition({0, 5, 0});
+    piece.GetTransform().SetLocalScale(Vec3(0));
+    SceneObject& seat = Make("Seat", &piece.GetTransform());
+    seat.GetTransform().SetLocalPosition({2, 0, 0});
+    seat.AddComponent<BoxCollider>();
+    piece.AddComponent<Rigidbody>().SetKinematic(true);
+    std::vector<Collider*> found;
+    for (float scale : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        piece.GetTransform().SetLocalScale(Vec3(scale));
+        Frames(1);
+        // The seat's centre moves out with the scale; its size grows with it.
+        physics().OverlapBox({2 * scale, 5, 0}, Vec3(0.01f), kIdentity, found);
+        EXPECT_EQ(found.size(), scale > 0 ? 1u : 0u);
+    }
+    physics().OverlapBox({1.4f, 5, 0}, Vec3(0.01f), kIdentity, found);
+    EXPECT_TRUE(found.empty()) << "the full-size seat spans 1.5..2.5";
+    EXPECT_EQ(errors, 0);
+}
+
 TEST_F(PhysicsModuleTest, BadColliderIsLoggedWithItsPlaceAndLeftOut) {
     std::vector<std::string> errors;
     world.Log().OnMessage().Add([&](const LogMessage& m) {
