@@ -15,18 +15,33 @@ public:
     // since JSON text cannot carry them.
     template <class T>
     static std::string ToJson(const T& value) {
-        const nlohmann::json json = value;
+        return Dump(nlohmann::json(value));
+    }
+    static std::string Dump(const nlohmann::json& json) {
         return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 
     // The value, or a message saying what is wrong with the text and where.
     template <class T>
     static Result<T> FromJson(std::string_view text) {
+        Result<nlohmann::json> json = Parse(text);
+        if (!json) return json.GetError();
+        return FromValue<T>(json.Value());
+    }
+    // The two halves of FromJson: text to a JSON value, and a JSON value to a T.
+    static Result<nlohmann::json> Parse(std::string_view text) {
         try {
-            const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end());
-            return Result<T>(json.template get<T>());
+            return Result<nlohmann::json>(nlohmann::json::parse(text.begin(), text.end()));
         } catch (const nlohmann::json::parse_error& error) {
             return Error{"invalid JSON text: " + Describe(error)};
+        } catch (const nlohmann::json::exception& error) {
+            return Error{"JSON text does not fit the value: " + Describe(error)};
+        }
+    }
+    template <class T>
+    static Result<T> FromValue(const nlohmann::json& json) {
+        try {
+            return Result<T>(json.template get<T>());
         } catch (const nlohmann::json::exception& error) {
             return Error{"JSON text does not fit the value: " + Describe(error)};
         }

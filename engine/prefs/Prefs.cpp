@@ -1,0 +1,37 @@
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+Prefs::Prefs(World& world) : Prefs(world, OpenFor(world)) {}
+
+Prefs::Prefs(World& world, std::unique_ptr<PrefsStore> store)
+    : WorldModule(world), _store(std::move(store)) {
+    for (std::string& warning : _store->TakeWarnings()) world.Log().Warning(std::move(warning));
+}
+
+Prefs::~Prefs() {
+    Commit();
+}
+
+std::unique_ptr<PrefsStore> Prefs::OpenFor(World& world) {
+    if (world.DataDir().empty()) {
+        world.Log().Warning(
+            "No data folder is set: preferences are kept in memory for this run and will not be "
+            "saved");
+        return PrefsStore::InMemory();
+    }
+    return PrefsStore::Open(world.DataDir() / kFileName);
+}
+
+void Prefs::Commit() {
+    Result<void> committed = _store->Commit();
+    if (committed) {
+        _lastError.clear();
+        return;
+    }
+    if (committed.ErrorMessage() == _lastError) return;
+    _lastError = committed.ErrorMessage();
+    GetWorld().Log().Error(_lastError);
+}
+
+}  // namespace engine
