@@ -14,7 +14,7 @@ using namespace engine;
 
 constexpr int kSteps = 1000;
 constexpr float kDt = 0.02f;
-constexpr Vec3 kBoxHalf{0.5f, 0.25f, 0.15f};
+constexpr Vec3 kBoxHalf{0.5f, 0.25f, 0.25f};
 constexpr float kFriction = 0.6f;
 
 struct Placement {
