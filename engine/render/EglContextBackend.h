@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/ContextBackend.h"
+
+namespace engine {
+
+// A GL ES 3 context with no surface at all (Mesa's surfaceless platform): draws into a colour
+// and depth framebuffer of the given size. Works with no display and no SDL video driver.
+class EglContextBackend final : public ContextBackend {
+public:
+    static Result<std::unique_ptr<ContextBackend>> Create(int width, int height);
+    ~EglContextBackend() override;
+
+    std::string Describe() const override { return "offscreen (EGL surfaceless)"; }
+    Vec2i DrawableSize() const override { return {_width, _height}; }
+    void MakeCurrent() override;
+    bool IsCurrent() const override;
+    void Swap() override;
+    uint32_t ScreenFramebuffer() const override { return _framebuffer; }
+    Result<void> SetFullscreen(bool fullscreen) override;
+    Result<void> SetVsync(bool on) override;
+
+private:
+    EglContextBackend() = default;
+    Result<void> CreateFramebuffer();
+
+    void* _display = nullptr;  // EGLDisplay
+    void* _context = nullptr;  // EGLContext
+    int _width = 0, _height = 0;
+    uint32_t _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/render/GraphicsContext.h"
+
+#include <fmt/format.h>
+
+#include "engine/render/EglContextBackend.h"
+#include "engine/render/SdlContextBackend.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxSide = 16384;
+
+Result<void> CheckSize(int width, int height, const char* what) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return Result<void>::Fail(fmt::format("{} size {}x{} is out of range (1..{} per side)",
+                                              what, width, height, kMaxSide));
+    return {};
+}
+}  // namespace
+
+GraphicsContext::GraphicsContext(std::unique_ptr<ContextBackend> backend, bool offscreen)
+    : _backend(std::move(backend)),
+      _link(std::make_shared<GraphicsContext* const>(this)),
+      _offscreen(offscreen) {}
+
+GraphicsContext::~GraphicsContext() {
+    _link.reset();  // resources that outlive us must not touch the names that die with us
+}
+
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::Wrap(
+    Result<std::unique_ptr<ContextBackend>> backend, bool offscreen) {
+    if (!backend) return Result<std::unique_ptr<GraphicsContext>>::Fail(backend.ErrorMessage());
+    return std::unique_ptr<GraphicsContext>(
+        new GraphicsContext(std::move(backend).Value(), offscreen));
+}
+
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::OpenWindow(
+    const WindowSettings& settings) {
+    if (auto size = CheckSize(settings.width, settings.height, "window"); !size)
+        return Result<std::unique_ptr<GraphicsContext>>::Fail(size.ErrorMessage());
+    return Wrap(SdlContextBackend::Create(settings, false), false);
+}
+
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(
+    int width, int height, OffscreenBackend backend) {
+    if (auto size = CheckSize(width, height, "offscreen surface"); !size)
+        return Result<std::unique_ptr<GraphicsContext>>::Fail(size.ErrorMessage());
+    WindowSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.resizable = false;
+    switch (backend) {
+        case OffscreenBackend::Sdl:
+            return Wrap(SdlContextBackend::Create(settings, true), true);
+        case OffscreenBackend::EglSurfaceless:
+            return Wrap(EglContextBackend::Create(width, height), true);
+        case OffscreenBackend::Auto:
+            break;
+    }
+    auto sdl = SdlContextBackend::Create(settings, true);
+    if (sdl) return Wrap(std::move(sdl), true);
+    auto egl = EglContextBackend::Create(width, height);
+    if (egl) return Wrap(std::move(egl), true);
+    return Result<std::unique_ptr<GraphicsContext>>::Fail(fmt::format(
+        "no offscreen OpenGL ES 3 context: {}; and {}", sdl.ErrorMessage(), egl.ErrorMessage()));
+}
+
+std::string GraphicsContext::Describe() const {
+    return _backend->Describe();
+}
+Vec2i GraphicsContext::DrawableSize() const {
+    return _backend->DrawableSize();
+}
+void GraphicsContext::MakeCurrent() {
+    _backend->MakeCurrent();
+}
+bool GraphicsContext::IsCurrent() const {
+    return _backend->IsCurrent();
+}
+void GraphicsContext::Swap() {
+    _backend->Swap();
+}
+Result<void> GraphicsContext::SetFullscreen(bool fullscreen) {
+    return _backend->SetFullscreen(fullscreen);
+}
+Result<void> GraphicsContext::SetVsync(bool on) {
+    return _backend->SetVsync(on);
+}
+SDL_Window* GraphicsContext::NativeWindow() const {
+    return _backend->NativeWindow();
+}
+uint32_t GraphicsContext::ScreenFramebuffer() const {
+    return _backend->ScreenFramebuffer();
+}
+
+}  // namespace engine

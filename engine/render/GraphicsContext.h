@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Result.h"
+#include "engine/math/MathTypes.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class ContextBackend;
+
+struct WindowSettings {
+    std::string title = "Cranehouse";
+    int width = 540;  // portrait by default
+    int height = 960;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+enum class OffscreenBackend {
+    Auto,  // SDL's offscreen driver, falling back to EGL surfaceless
+    Sdl,   // a hidden SDL window (SDL's offscreen driver unless SDL_VIDEODRIVER says else)
+    EglSurfaceless,  // Mesa's surfaceless EGL platform: no display, no SDL video
+};
+
+// An OpenGL ES 3 context with somewhere to draw: a window, or an offscreen surface of a fixed
+// size. Every GL call of the engine happens with one of these current. Main thread only.
+class GraphicsContext {
+public:
+    static Result<std::unique_ptr<GraphicsContext>> OpenWindow(const WindowSettings& settings = {});
+    static Result<std::unique_ptr<GraphicsContext>> CreateOffscreen(
+        int width, int height, OffscreenBackend backend = OffscreenBackend::Auto);
+    ~GraphicsContext();
+    GraphicsContext(const GraphicsContext&) = delete;
+    GraphicsContext& operator=(const GraphicsContext&) = delete;
+
+    bool IsOffscreen() const { return _offscreen; }
+    // e.g. "offscreen (SDL offscreen)"; for logs.
+    std::string Describe() const;
+    // Size of the screen's framebuffer in pixels (differs from the window size on high-DPI).
+    Vec2i DrawableSize() const;
+    void MakeCurrent();
+    bool IsCurrent() const;
+    // Shows the finished frame (a flush offscreen).
+    void Swap();
+    Result<void> SetFullscreen(bool fullscreen);
+    Result<void> SetVsync(bool on);
+    // The SDL window, or nullptr for an EGL surfaceless context.
+    SDL_Window* NativeWindow() const;
+    // The framebuffer that stands for the screen (0 unless the context has no surface).
+    uint32_t ScreenFramebuffer() const;
+
+    // GPU resources keep this to delete their GL names in the context that made them, and to
+    // know when that context (and with it their names) is gone.
+    std::weak_ptr<GraphicsContext* const> Link() const { return _link; }
+
+private:
+    GraphicsContext(std::unique_ptr<ContextBackend> backend, bool offscreen);
+    static Result<std::unique_ptr<GraphicsContext>> Wrap(
+        Result<std::unique_ptr<ContextBackend>> backend, bool offscreen);
+
+    std::unique_ptr<ContextBackend> _backend;
+    std::shared_ptr<GraphicsContext* const> _link;
+    bool _offscreen;
+};
+
+}  // namespace engine

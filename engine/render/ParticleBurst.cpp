@@ -1,0 +1,103 @@
+#include "engine/render/ParticleBurst.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kGravity = 9.81f;
+
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+ParticleBurst::ParticleBurst(const ParticleSettings& settings)
+    : _settings(settings), _random(settings.seed) {}
+
+Result<void> ParticleBurst::SetSettings(const ParticleSettings& s) {
+    auto fail = [](const std::string& what) {
+        return Result<void>::Fail("particle settings: " + what);
+    };
+    const float numbers[] = {s.startSpeed, s.speedVariation, s.coneAngle,
+                             s.gravity,    s.lifetime,       s.lifetimeVariation,
+                             s.startSize,  s.endSize,        s.emitRadius};
+    for (float f : numbers)
+        if (!std::isfinite(f)) return fail("every number must be finite");
+    if (!Finite(s.direction) || glm::length(s.direction) < 1e-6f)
+        return fail("the direction must be a non-zero vector");
+    if (s.startSpeed < 0) return fail(fmt::format("start speed {} is negative", s.startSpeed));
+    if (s.lifetime <= 0) return fail(fmt::format("lifetime {} must be positive", s.lifetime));
+    if (s.speedVariation < 0 || s.speedVariation > 1 || s.lifetimeVariation < 0 ||
+        s.lifetimeVariation > 1)
+        return fail("variations must be 0..1");
+    if (s.coneAngle < 0 || s.coneAngle > 180)
+        return fail(fmt::format("cone angle {} is outside 0..180", s.coneAngle));
+    if (s.startSize < 0 || s.endSize < 0 || s.emitRadius < 0)
+        return fail("sizes and the emit radius must not be negative");
+    if (s.burstCount < 0 || s.maxParticles < 0) return fail("counts must not be negative");
+    const bool reseed = s.seed != _settings.seed;
+    _settings = s;
+    if (reseed) _random.seed(s.seed);
+    return {};
+}
+
+void ParticleBurst::SetPose(const Vec3& position, const Quat& rotation) {
+    _position = position;
+    _rotation = rotation;
+}
+
+float ParticleBurst::Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(_random);
+}
+
+void ParticleBurst::Emit(int count) {
+    const ParticleSettings& s = _settings;
+    const Quat aim = _rotation * FromToRotation(vec3::Forward, glm::normalize(s.direction));
+    const float cosCone = std::cos(s.coneAngle * kDeg2Rad);
+    for (int i = 0; i < count && static_cast<int>(_particles.size()) < s.maxParticles; ++i) {
+        // Uniform over the spherical cap round +z, then turned onto the emit direction.
+        const float z = Uniform(cosCone, 1);
+        const float phi = Uniform(0, 2 * kPi);
+        const float r = std::sqrt(std::max(0.0f, 1 - z * z));
+        const Vec3 dir = aim * Vec3(r * std::cos(phi), r * std::sin(phi), z);
+        Particle p;
+        p.position = _position;
+        if (s.emitRadius > 0) {
+            Vec3 offset;
+            do offset = {Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1)};
+            while (glm::dot(offset, offset) > 1);
+            p.position += offset * s.emitRadius;
+        }
+        p.velocity = dir * s.startSpeed * Uniform(1 - s.speedVariation, 1 + s.speedVariation);
+        p.lifetime = s.lifetime * Uniform(1 - s.lifetimeVariation, 1 + s.lifetimeVariation);
+        p.lifetime = std::max(p.lifetime, 1e-3f);
+        p.size = s.startSize;
+        p.color = s.startColor;
+        _particles.push_back(p);
+    }
+}
+
+void ParticleBurst::Update(float dt) {
+    const ParticleSettings& s = _settings;
+    const Vec3 gravity{0, -kGravity * s.gravity, 0};
+    for (size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = _particles.back();
+            _particles.pop_back();
+            continue;
+        }
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        const float t = p.age / p.lifetime;
+        p.size = engine::Lerp(s.startSize, s.endSize, t);
+        p.color = engine::Lerp(s.startColor, s.endColor, t);
+        ++i;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+// PNG bytes of an image (RGBA, 8 bits per channel); the image's top row is written first.
+Result<std::vector<uint8_t>> EncodePng(const Image& image);
+Result<std::vector<uint8_t>> EncodePng(std::span<const uint8_t> rgba, int width, int height);
+// Any PNG, converted to RGBA8 with row 0 at the bottom. `source` names the bytes in messages.
+Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view source);
+Result<Image> ReadPng(const std::filesystem::path& path);
+// Replaces the file whole: written beside it first, then renamed over it.
+Result<void> WritePng(const std::filesystem::path& path, const Image& image);
+
+}  // namespace engine

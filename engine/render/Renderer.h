@@ -1,0 +1,136 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GpuOwner.h"
+#include "engine/render/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TransientGeometry.h"
+
+namespace engine {
+
+class Frustum;
+class GraphicsContext;
+class RenderTarget;
+
+// Draws one camera's DrawList at a time into the screen or a render target.
+//
+// Order: the light's shadow map; clear; opaque items (queue <= 2500) sorted by queue, shader,
+// material and mesh, with runs of one mesh and one material drawn as one instanced call;
+// projectors onto the opaque items they reach; then transparent items (queue > 2500), lines,
+// particles and sprites back to front by queue and distance. Lines, particles and sprites are
+// drawn without face culling.
+class Renderer {
+public:
+    // Fails when the context cannot build the engine's shaders.
+    static Result<std::unique_ptr<Renderer>> Create(GraphicsContext& context);
+    // Deletes its GL objects in its context, if that is still alive.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Fails (drawing nothing) when the camera's target cannot be drawn into. Problems with single
+    // items (a missing mesh, a bad blend factor, too many bones) skip or fix that item and are
+    // reported once through TakeWarnings.
+    Result<void> Render(const DrawList& list);
+
+    // The pixels of a render target, or of the screen with nullptr, row 0 at the bottom.
+    Result<Image> ReadPixels(RenderTarget* target);
+
+    const RenderStats& Stats() const { return _stats; }
+    void ResetStats() { _stats = {}; }
+    // Problems found since the last call, each reported once per renderer.
+    std::vector<std::string> TakeWarnings();
+
+    GraphicsContext& Context() const { return _context; }
+    // Unlit and alpha-blended: used by lines, particles and sprites that name no material.
+    Material& DefaultTransparentMaterial() { return _defaultTransparent; }
+
+private:
+    enum class PacketKind : uint8_t { Mesh, Line, Particles, Sprite };
+    struct Packet {
+        PacketKind kind;
+        ProgramKind program;
+        uint32_t variant;
+        int queue;
+        float depth;  // along the camera's view axis
+        Material* material;
+        Mesh* mesh;
+        Texture* mainTexture;  // overrides the material's for sprites
+        uint32_t subMesh;
+        uint32_t source;  // index into the draw list's array of its kind
+    };
+    struct Batch {
+        const Packet* packet;  // the first of packetCount adjacent packets
+        uint32_t packetCount;
+        uint32_t firstInstance;
+        uint32_t instanceCount;
+        TransientGeometry::Range range;  // transient kinds
+        bool skinned;
+    };
+    struct Instance {
+        Mat4 world;
+        Vec4 tint;
+    };
+
+    explicit Renderer(GraphicsContext& context);
+    Result<void> CreateGpuObjects();
+    void Warn(std::string message);
+
+    bool MakePacket(const DrawList& list, uint32_t index, const Frustum& frustum, const Vec3& eye,
+                    const Vec3& forward, Packet& out);
+    uint32_t VariantOf(const Material& material, bool skinned) const;
+    void AddTransientPackets(const DrawList& list, const Vec3& eye, const Vec3& forward);
+    void BatchMeshes(const DrawList& list, const std::vector<Packet>& packets,
+                     std::vector<Batch>& batches, bool splitByMaterial);
+    void BuildTransientBatches(const DrawList& list, const RenderCamera& camera);
+    void UploadFrameBuffers();
+
+    void DrawShadowMap(const DrawList& list);
+    void DrawProjectors(const DrawList& list, const Mat4& viewProjection);
+    void DrawBatches(const DrawList& list, const std::vector<Batch>& batches,
+                     const Mat4& viewProjection);
+    bool UseProgram(ProgramKind kind, uint32_t variant, const DrawList& list,
+                    const Mat4& viewProjection);
+    void ApplyMaterial(const Material& material, Texture* mainTexture, bool transient);
+    void DrawBatch(const Batch& batch, const DrawList& list);
+    void SetInstanceAttributes(uint32_t firstInstance);
+
+    GraphicsContext& _context;
+    GpuOwner _gpu;
+    ShaderCache _shaders;
+    ShadowMap _shadowMap;
+    Material _defaultTransparent;
+    RenderStats _stats;
+    std::vector<std::string> _warnings;
+    std::vector<std::string> _warned;
+
+    // GL objects of the renderer's own.
+    uint32_t _instanceBuffer = 0;
+    uint32_t _transientArray = 0, _transientVertices = 0, _transientIndices = 0;
+    uint32_t _whiteTexture = 0;
+
+    // Per frame, kept for their capacity.
+    std::vector<Packet> _opaque, _transparent, _casters, _receivers;
+    std::vector<Batch> _opaqueBatches, _transparentBatches, _casterBatches, _receiverBatches;
+    std::vector<uint32_t> _projectorBatchStart;  // _receiverBatches of projector i start here
+    std::vector<Instance> _instances;
+    TransientGeometry _transient;
+
+    // Draw state within one Render call.
+    ShaderProgram* _program = nullptr;
+    const Material* _appliedMaterial = nullptr;
+    const Texture* _appliedMainTexture = nullptr;
+    bool _appliedTransient = false;
+    Mat4 _lightMatrix{1};
+    bool _shadowsOn = false;
+};
+
+}  // namespace engine

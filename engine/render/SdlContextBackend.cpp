@@ -1,0 +1,116 @@
+#include "engine/render/SdlContextBackend.h"
+
+#include <SDL2/SDL.h>
+#include <fmt/format.h>
+
+#include "engine/render/GlesRequirement.h"
+#include "engine/render/GraphicsContext.h"
+
+namespace engine {
+
+namespace {
+
+// SDL probes Wayland and X11 first; offscreen contexts want its offscreen driver unless the
+// environment names one. A default-priority hint gives way to SDL_VIDEODRIVER.
+bool InitVideo(bool preferOffscreen) {
+    const bool alreadyUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (preferOffscreen && !alreadyUp)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (preferOffscreen && !alreadyUp) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return ok;
+}
+
+void RequestGles3() {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSettings& settings,
+                                                                  bool offscreen) {
+    using R = Result<std::unique_ptr<ContextBackend>>;
+    const char* what = offscreen ? "offscreen context (SDL)" : "window";
+    std::unique_ptr<SdlContextBackend> backend(new SdlContextBackend());
+    backend->_offscreen = offscreen;
+    if (!InitVideo(offscreen))
+        return R::Fail(fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
+    backend->_videoInit = true;
+
+    RequestGles3();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    backend->_window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.width, settings.height, flags);
+    if (!backend->_window)
+        return R::Fail(fmt::format("cannot open a {} of {}x{} on video driver '{}': {}", what,
+                                   settings.width, settings.height,
+                                   SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+                                   SDL_GetError()));
+    backend->_context = SDL_GL_CreateContext(backend->_window);
+    if (!backend->_context)
+        return R::Fail(fmt::format("cannot create an OpenGL ES 3.0 context for the {}: {}", what,
+                                   SDL_GetError()));
+    if (auto gles = RequireGles3(what); !gles) return R::Fail(gles.ErrorMessage());
+    if (!offscreen) (void)backend->SetVsync(settings.vsync);  // best effort: not every driver can
+    return std::unique_ptr<ContextBackend>(std::move(backend));
+}
+
+SdlContextBackend::~SdlContextBackend() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string SdlContextBackend::Describe() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return fmt::format("{} (SDL {})", _offscreen ? "offscreen" : "window", driver ? driver : "?");
+}
+
+Vec2i SdlContextBackend::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+void SdlContextBackend::MakeCurrent() {
+    if (!IsCurrent()) SDL_GL_MakeCurrent(_window, _context);
+}
+
+bool SdlContextBackend::IsCurrent() const {
+    return SDL_GL_GetCurrentContext() == _context;
+}
+
+void SdlContextBackend::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
+
+Result<void> SdlContextBackend::SetFullscreen(bool fullscreen) {
+    if (_offscreen) return Result<void>::Fail("an offscreen context has no fullscreen mode");
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return Result<void>::Fail(fmt::format("cannot switch the window {} fullscreen: {}",
+                                              fullscreen ? "to" : "out of", SDL_GetError()));
+    return {};
+}
+
+Result<void> SdlContextBackend::SetVsync(bool on) {
+    MakeCurrent();
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        return Result<void>::Fail(
+            fmt::format("cannot turn vsync {}: {}", on ? "on" : "off", SDL_GetError()));
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include <cassert>
+#include <cstring>
+
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Png.h"
+
+namespace engine {
+
+Texture::Texture(Image pixels, std::string name)
+    : Object(std::move(name)), _pixels(std::move(pixels)) {
+    assert(!_pixels.Empty() && _pixels.rgba.size() == size_t(_pixels.width) * _pixels.height * 4);
+}
+
+Texture::~Texture() {
+    ReleaseGpu();
+}
+
+Result<std::unique_ptr<Texture>> Texture::Load(const std::filesystem::path& path) {
+    auto image = ReadPng(path);
+    if (!image) return Result<std::unique_ptr<Texture>>::Fail(image.ErrorMessage());
+    if (image->Empty())
+        return Result<std::unique_ptr<Texture>>::Fail(
+            fmt::format("{}: the PNG has no pixels", path.string()));
+    return std::make_unique<Texture>(std::move(image).Value(), path.stem().string());
+}
+
+Result<std::unique_ptr<Texture>> Texture::FromPixels(int width, int height,
+                                                     std::span<const uint8_t> rgba,
+                                                     std::string name) {
+    using R = Result<std::unique_ptr<Texture>>;
+    if (width <= 0 || height <= 0)
+        return R::Fail(fmt::format("texture '{}': size {}x{} is empty", name, width, height));
+    const size_t need = static_cast<size_t>(width) * height * 4;
+    if (rgba.size() != need)
+        return R::Fail(fmt::format("texture '{}': {}x{} RGBA pixels need {} bytes, got {}", name,
+                                   width, height, need, rgba.size()));
+    Image image(width, height);
+    std::memcpy(image.rgba.data(), rgba.data(), need);
+    return std::make_unique<Texture>(std::move(image), std::move(name));
+}
+
+void Texture::SetPixels(Image pixels) {
+    assert(!pixels.Empty() && pixels.rgba.size() == size_t(pixels.width) * pixels.height * 4);
+    _pixels = std::move(pixels);
+    _pixelsDirty = true;
+}
+
+void Texture::SetFilter(FilterMode filter) {
+    if (filter == _filter) return;
+    // Trilinear needs mipmaps, which are built with the upload.
+    if (filter == FilterMode::Trilinear || _filter == FilterMode::Trilinear) _pixelsDirty = true;
+    _filter = filter;
+    _settingsDirty = true;
+}
+
+void Texture::SetWrap(WrapMode wrap) {
+    if (wrap == _wrap) return;
+    _wrap = wrap;
+    _settingsDirty = true;
+}
+
+void Texture::ReleaseGpu() {
+    if (_gpu.Release() && _name) glDeleteTextures(1, &_name);
+    _name = 0;
+}
+
+uint32_t Texture::GpuName(GraphicsContext& context) {
+    if (!_gpu.IsIn(context)) {
+        ReleaseGpu();
+        context.MakeCurrent();
+        glGenTextures(1, &_name);
+        _gpu.Adopt(context);
+        _pixelsDirty = _settingsDirty = true;
+    }
+    if (!_pixelsDirty && !_settingsDirty) return _name;
+    glBindTexture(GL_TEXTURE_2D, _name);
+    if (_pixelsDirty) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _pixels.width, _pixels.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, _pixels.rgba.data());
+        if (_filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    const GLint mag = _filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = _filter == FilterMode::Point      ? GL_NEAREST
+                      : _filter == FilterMode::Bilinear ? GL_LINEAR
+                                                        : GL_LINEAR_MIPMAP_LINEAR;
+    const GLint wrap = _wrap == WrapMode::Repeat  ? GL_REPEAT
+                       : _wrap == WrapMode::Clamp ? GL_CLAMP_TO_EDGE
+                                                  : GL_MIRRORED_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    _pixelsDirty = _settingsDirty = false;
+    return _name;
+}
+
+}  // namespace engine

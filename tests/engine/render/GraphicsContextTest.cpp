@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/GraphicsContext.h"
+
+namespace engine {
+namespace {
+
+TEST(GraphicsContext, EveryOffscreenBackendGivesGles3OfTheAskedSize) {
+    for (OffscreenBackend backend :
+         {OffscreenBackend::Auto, OffscreenBackend::Sdl, OffscreenBackend::EglSurfaceless}) {
+        auto context = GraphicsContext::CreateOffscreen(64, 48, backend);
+        ASSERT_TRUE(context.Ok()) << context.ErrorMessage();
+        EXPECT_TRUE(context.Value()->IsOffscreen());
+        EXPECT_EQ(context.Value()->DrawableSize(), Vec2i(64, 48)) << context.Value()->Describe();
+        EXPECT_TRUE(context.Value()->IsCurrent());
+        EXPECT_FALSE(context.Value()->SetFullscreen(true).Ok());
+    }
+}
+
+TEST(GraphicsContext, SwitchesBetweenContextsOfBothKinds) {
+    auto sdl = GraphicsContext::CreateOffscreen(16, 16, OffscreenBackend::Sdl);
+    auto egl = GraphicsContext::CreateOffscreen(16, 16, OffscreenBackend::EglSurfaceless);
+    ASSERT_TRUE(sdl.Ok() && egl.Ok());
+    sdl.Value()->MakeCurrent();
+    EXPECT_TRUE(sdl.Value()->IsCurrent());
+    EXPECT_FALSE(egl.Value()->IsCurrent());
+    egl.Value()->MakeCurrent();
+    EXPECT_TRUE(egl.Value()->IsCurrent());
+    EXPECT_FALSE(sdl.Value()->IsCurrent());
+}
+
+TEST(GraphicsContext, RefusalsSayWhy) {
+    auto tiny = GraphicsContext::CreateOffscreen(0, 10);
+    ASSERT_FALSE(tiny.Ok());
+    EXPECT_NE(tiny.ErrorMessage().find("size 0x10"), std::string::npos) << tiny.ErrorMessage();
+
+    // No display at all: a window cannot open, and the message says so.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = driver ? driver : "";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    auto window = GraphicsContext::OpenWindow();
+    if (driver)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    ASSERT_FALSE(window.Ok());
+    EXPECT_NE(window.ErrorMessage().find("cannot open a window"), std::string::npos)
+        << window.ErrorMessage();
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Png.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+Image Gradient(int w, int h) {
+    Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.SetPixel(x, y,
+                           {uint8_t(x * 40), uint8_t(y * 60), uint8_t(x + y), uint8_t(255 - x)});
+    return image;
+}
+
+std::filesystem::path TempDir() {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("render-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(Png, EncodeDecodeKeepsEveryPixel) {
+    const Image image = Gradient(5, 3);
+    auto bytes = EncodePng(image);
+    ASSERT_TRUE(bytes.Ok()) << bytes.ErrorMessage();
+    auto back = DecodePng(bytes.Value(), "memory");
+    ASSERT_TRUE(back.Ok()) << back.ErrorMessage();
+    EXPECT_EQ(back->width, 5);
+    EXPECT_EQ(back->height, 3);
+    EXPECT_EQ(back->rgba, image.rgba);
+}
+
+TEST(Png, FilesStoreTheTopRowFirst) {
+    Image image(1, 2);
+    image.SetPixel(0, 0, {255, 0, 0, 255});  // bottom
+    image.SetPixel(0, 1, {0, 0, 255, 255});  // top
+    auto bytes = EncodePng(image);
+    ASSERT_TRUE(bytes.Ok());
+    png_image raw;
+    std::memset(&raw, 0, sizeof raw);
+    raw.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&raw, bytes->data(), bytes->size()));
+    raw.format = PNG_FORMAT_RGBA;
+    uint8_t rows[8];
+    ASSERT_TRUE(png_image_finish_read(&raw, nullptr, rows, 4, nullptr));
+    EXPECT_EQ(rows[2], 255) << "first row in the file is the top (blue) one";
+    EXPECT_EQ(rows[4], 255) << "then the bottom (red) one";
+}
+
+TEST(Png, WriteThenReadAFileReplacingTheOldOne) {
+    const auto path = TempDir() / "icon.png";
+    ASSERT_TRUE(WritePng(path, Gradient(2, 2)).Ok());
+    ASSERT_TRUE(WritePng(path, Gradient(4, 4)).Ok());
+    auto back = ReadPng(path);
+    ASSERT_TRUE(back.Ok()) << back.ErrorMessage();
+    EXPECT_EQ(back->rgba, Gradient(4, 4).rgba);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".partial"));
+    std::filesystem::remove_all(path.parent_path());
+}
+
+TEST(Png, FailuresNameTheFileAndTheProblem) {
+    const auto dir = TempDir();
+    const auto garbage = dir / "garbage.png";
+    std::ofstream(garbage) << "not a png at all";
+    const auto truncated = dir / "truncated.png";
+    {
+        auto bytes = EncodePng(Gradient(8, 8));
+        ASSERT_TRUE(bytes.Ok());
+        std::ofstream out(truncated, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size() / 2));
+    }
+    struct Case {
+        Result<Image> result;
+        std::string mentions;
+    };
+    Case cases[] = {
+        {ReadPng(dir / "missing.png"), "missing.png"},
+        {ReadPng(garbage), "garbage.png"},
+        {ReadPng(truncated), "truncated.png"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.result.Ok()) << c.mentions;
+        EXPECT_NE(c.result.ErrorMessage().find(c.mentions), std::string::npos)
+            << c.result.ErrorMessage();
+    }
+    auto unwritable = WritePng(dir / "no-such-dir" / "x.png", Gradient(1, 1));
+    ASSERT_FALSE(unwritable.Ok());
+    EXPECT_NE(unwritable.ErrorMessage().find("x.png"), std::string::npos);
+    EXPECT_FALSE(EncodePng(std::vector<uint8_t>(12), 2, 2).Ok()) << "12 bytes are not 2x2 RGBA";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextureLoading, BadFilesAndPixelsGiveMessages) {
+    auto missing = Texture::Load("/nonexistent/mark.png");
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_NE(missing.ErrorMessage().find("/nonexistent/mark.png"), std::string::npos);
+    auto wrong = Texture::FromPixels(2, 2, std::vector<uint8_t>(15), "tile");
+    ASSERT_FALSE(wrong.Ok());
+    EXPECT_NE(wrong.ErrorMessage().find("texture 'tile': 2x2 RGBA pixels need 16 bytes, got 15"),
+              std::string::npos)
+        << wrong.ErrorMessage();
+
+    const auto path = TempDir() / "ok.png";
+    ASSERT_TRUE(WritePng(path, Gradient(3, 2)).Ok());
+    auto loaded = Texture::Load(path);
+    ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
+    EXPECT_EQ(loaded.Value()->Name(), "ok");
+    EXPECT_EQ(loaded.Value()->Pixels().rgba, Gradient(3, 2).rgba);
+    std::filesystem::remove_all(path.parent_path());
+}
+
+}  // namespace
+}  // namespace engine
