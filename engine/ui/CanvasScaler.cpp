@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ui/UiEnumNames.h"
+
 namespace engine {
 
 namespace {
@@ -37,6 +39,30 @@ Result<void> CanvasScaler::SetConstantScaleFactor(float scale) {
     }
     _constantScale = scale;
     return {};
+}
+
+void CanvasScaler::Reflect(FieldVisitor& v) {
+    Field(v, "scaleMode", _mode);
+    Field(v, "referenceResolution", _referenceResolution);
+    Field(v, "matchWidthOrHeight", _match);
+    Field(v, "scaleFactor", _constantScale);
+}
+
+Result<void> CanvasScaler::Repair() {
+    const CanvasScaler defaults;
+    std::string problems;
+    auto check = [&](Result<void> result, auto& field, const auto& fallback) {
+        if (result) return;
+        field = fallback;
+        problems += (problems.empty() ? "" : "; ") + result.ErrorMessage();
+    };
+    const Vec2 resolution = _referenceResolution;
+    const float match = _match, scale = _constantScale;
+    check(SetReferenceResolution(resolution), _referenceResolution, defaults._referenceResolution);
+    check(SetMatchWidthOrHeight(match), _match, defaults._match);
+    check(SetConstantScaleFactor(scale), _constantScale, defaults._constantScale);
+    if (problems.empty()) return {};
+    return Result<void>::Fail(problems + " (defaults used)");
 }
 
 float CanvasScaler::ScaleFactor(const Vec2& screenSize) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Reflection.h"
 #include "engine/core/Result.h"
 #include "engine/math/MathTypes.h"
 
@@ -21,6 +22,11 @@ public:
     // The scale of the constant pixel size mode.
     float ConstantScaleFactor() const { return _constantScale; }
     Result<void> SetConstantScaleFactor(float scale);
+
+    // Fields as scene files hold them. Values set that way skip the setters' checks: Repair
+    // puts defaults back in place of bad ones and names them.
+    void Reflect(FieldVisitor& v);
+    Result<void> Repair();
 
     // A screen with no area (a minimised window) gets 1: there is nothing to lay out.
     float ScaleFactor(const Vec2& screenSize) const;

@@ -14,6 +14,7 @@ struct RectAnchors {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
+    bool operator==(const RectAnchors&) const = default;
 };
 
 }  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiTextureKey.h"
+
+namespace engine {
+
+class RectTransform;
+
+// Receives a graphic's triangles, in its rect's local space, one texture at a time.
+class UiMeshSink {
+public:
+    virtual ~UiMeshSink() = default;
+    virtual void Add(const UiMesh& localMesh, const UiTextureKey& texture) = 0;
+};
+
+// Base of everything a canvas draws. A graphic draws in its object's rect with its colour
+// (times a tint its control may set) and can be the target of pointer raycasts.
+class Graphic : public Component {
+public:
+    void Reflect(FieldVisitor& v) override;
+
+    Color GetColor() const { return _color; }
+    void SetColor(const Color& color) { _color = color; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool v) { _raycastTarget = v; }
+    // A multiplier set by a control (a pressed button's tint); not saved.
+    Color Tint() const { return _tint; }
+    void SetTint(const Color& tint) { _tint = tint; }
+
+    RectTransform* GetRectTransform() const;
+    // Emits the graphic's triangles in white; the canvas multiplies in the colour, the tint
+    // and the groups' alpha. `pixelsPerUnit`: screen pixels per local unit, for graphics that
+    // rasterise (text).
+    virtual void Populate(UiMeshSink& sink, float pixelsPerUnit) = 0;
+
+private:
+    Color _color = Color::White();
+    Color _tint = Color::White();
+    bool _raycastTarget = true;
+};
+
+}  // namespace engine

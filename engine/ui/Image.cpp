@@ -1,0 +1,69 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/ui/ImageGeometry.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEnumNames.h"
+#include "engine/ui/UiNames.h"
+
+namespace engine {
+
+void Image::Reflect(FieldVisitor& v) {
+    Graphic::Reflect(v);
+    Field(v, "type", _type);
+    Field(v, "fillMethod", _fill.method);
+    Field(v, "fillOrigin", _fill.origin);
+    Field(v, "fillAmount", _fill.amount);
+    Field(v, "fillClockwise", _fill.clockwise);
+}
+
+void Image::SetFillMethod(FillMethod method) {
+    _fill.method = method;
+    if (!FillOriginFits(method, _fill.origin)) _fill.origin = DefaultFillOrigin(method);
+}
+
+Result<void> Image::SetFillOrigin(FillOrigin origin) {
+    if (!FillOriginFits(_fill.method, origin)) {
+        return Result<void>::Fail(std::string("UI: image fill origin ") +
+                                  std::string(EnumToString(origin)) + " does not fit a " +
+                                  std::string(EnumToString(_fill.method)) + " fill");
+    }
+    _fill.origin = origin;
+    return {};
+}
+
+void Image::SetFillAmount(float amount) {
+    _fill.amount = std::isnan(amount) ? 0.0f : Clamp01(amount);
+}
+
+void Image::Populate(UiMeshSink& sink, float) {
+    const RectTransform* rect = GetRectTransform();
+    if (!rect) return;
+    _mesh.Clear();
+    const Color color = Color::White();  // the canvas applies the graphic's colour
+    if (_type == ImageType::Simple) {
+        AppendSimpleImage(_mesh, rect->GetRect(), {0, 0}, {1, 1}, color);
+    } else {
+        ImageFill fill = _fill;
+        if (!FillOriginFits(fill.method, fill.origin)) {
+            // A file can pair them freely; say so once and draw from the method's default.
+            if (!_reportedOrigin) {
+                _reportedOrigin = true;
+                GetWorld().Log().Error("UI: image '" + ObjectPath(Owner()) + "': fill origin " +
+                                       std::string(EnumToString(fill.origin)) + " does not fit a " +
+                                       std::string(EnumToString(fill.method)) +
+                                       " fill; drawing from " +
+                                       std::string(EnumToString(DefaultFillOrigin(fill.method))));
+            }
+            fill.origin = DefaultFillOrigin(fill.method);
+        }
+        AppendFilledImage(_mesh, rect->GetRect(), {0, 0}, {1, 1}, color, fill);
+    }
+    sink.Add(_mesh, {});
+}
+
+}  // namespace engine

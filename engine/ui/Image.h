@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Result.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ImageFill.h"
+
+namespace engine {
+
+// A coloured rect, whole or filled part way (bars, radial timers).
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image)
+public:
+    void Reflect(FieldVisitor& v) override;
+
+    ImageType GetType() const { return _type; }
+    void SetType(ImageType type) { _type = type; }
+    FillMethod GetFillMethod() const { return _fill.method; }
+    // Also puts the origin back to the method's default when it no longer fits.
+    void SetFillMethod(FillMethod method);
+    FillOrigin GetFillOrigin() const { return _fill.origin; }
+    // Fails, changing nothing, for an origin the method has no use for.
+    Result<void> SetFillOrigin(FillOrigin origin);
+    float FillAmount() const { return _fill.amount; }
+    void SetFillAmount(float amount);  // clamped to 0..1
+    bool FillClockwise() const { return _fill.clockwise; }
+    void SetFillClockwise(bool v) { _fill.clockwise = v; }
+
+    void Populate(UiMeshSink& sink, float pixelsPerUnit) override;
+
+private:
+    ImageType _type = ImageType::Simple;
+    ImageFill _fill;
+    UiMesh _mesh;
+    bool _reportedOrigin = false;
+};
+
+}  // namespace engine

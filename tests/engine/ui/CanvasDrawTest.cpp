@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "GeometryTestUtil.h"
+#include "UiFixture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+class CanvasDrawTest : public enginetest::UiFixture {
+protected:
+    // The draw list as one mesh (for areas and bounds).
+    UiMesh Drawn() {
+        UiMesh mesh;
+        mesh.vertices = Ui().DrawList().Vertices();
+        mesh.indices = Ui().DrawList().Indices();
+        return mesh;
+    }
+};
+
+TEST_F(CanvasDrawTest, SiblingsDrawInOrderAndGroupsMultiplyAlpha) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& outer = MakeRect("Outer", canvas.GetTransform(), {0, 0}, {1080, 1920});
+    RectTransform& inner = MakeRect("Inner", outer, {0, 0}, {1080, 1920});
+    Image& red = MakeWith<Image>("Red", inner, {0, 0}, {100, 100});
+    Image& blue = MakeWith<Image>("Blue", inner, {50, 50}, {100, 100});
+    red.SetColor(Color::Red());
+    blue.SetColor({0, 0, 1, 0.8f});
+    outer.Owner().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    inner.Owner().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Frames(1);
+    const auto& v = Ui().DrawList().Vertices();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[0].color, Color(1, 0, 0, 0.25f));
+    EXPECT_NEAR(v[4].color.a, 0.8f * 0.25f, 1e-6f);
+    EXPECT_EQ(v[4].color.b, 1);
+
+    red.GetTransform().SetAsLastSibling();  // to the front
+    Frames(1);
+    EXPECT_EQ(Ui().DrawList().Vertices()[4].color.r, 1);
+    EXPECT_EQ(Ui().DrawList().Batches().size(), 1u);  // untextured images share one batch
+}
+
+TEST_F(CanvasDrawTest, MasksClipTheirChildrenNotThemselves) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Image& frame = MakeWith<Image>("Frame", canvas.GetTransform(), {100, 100}, {200, 200});
+    frame.Owner().AddComponent<Mask>();
+    MakeWith<Image>("Wide", frame.GetTransform(), {-50, 50}, {400, 50});
+    Frames(1);
+    const UiMesh drawn = Drawn();
+    EXPECT_NEAR(enginetest::MeshArea(drawn), 200 * 200 + 200 * 50, 1e-2f);
+    for (const UiVertex& v : drawn.vertices) {
+        EXPECT_GE(v.position.x, 100 - 1e-3f);
+        EXPECT_LE(v.position.x, 300 + 1e-3f);
+    }
+    frame.GetComponent<Mask>()->SetShowMaskGraphic(false);
+    Frames(1);
+    EXPECT_NEAR(enginetest::MeshArea(Drawn()), 200 * 50, 1e-2f);
+}
+
+TEST_F(CanvasDrawTest, HalfFilledBarCoversHalfItsRectOnScreen) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    ASSERT_TRUE(canvas.Scaler().SetReferenceResolution(kScreen * 0.5f));  // two pixels a unit
+    Image& bar = MakeWith<Image>("Bar", canvas.GetTransform(), {10, 10}, {300, 40});
+    bar.SetType(ImageType::Filled);
+    bar.SetFillMethod(FillMethod::Radial360);
+    bar.SetFillAmount(0.5f);
+    Frames(1);
+    EXPECT_NEAR(enginetest::MeshArea(Drawn()), 0.5f * 600 * 80, 1e-1f);
+    EXPECT_TRUE(bar.SetFillOrigin(FillOrigin::Left));  // a radial fill starts at any edge
+    bar.SetFillMethod(FillMethod::Vertical);
+    EXPECT_EQ(bar.GetFillOrigin(), FillOrigin::Bottom);  // Left does not fit a vertical fill
+    const Result<void> bad = bar.SetFillOrigin(FillOrigin::Right);
+    ASSERT_FALSE(bad);
+    EXPECT_NE(bad.ErrorMessage().find("Right"), std::string::npos);
+}
+
+TEST_F(CanvasDrawTest, LayoutGroupPlacesChildrenAtTheEndOfTheFrame) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& row = MakeRect("Row", canvas.GetTransform(), {100, 500}, {600, 200});
+    auto& group = row.Owner().AddComponent<HorizontalLayoutGroup>();
+    LinearLayoutSettings s;
+    s.spacing = 20;
+    s.padding = {10, 0, 30, 0};
+    s.childAlignment = Alignment::UpperLeft;
+    group.SetSettings(s);
+    RectTransform* cells[3];
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = &MakeRect("Cell", row, {0, 0}, {50.0f + 10 * i, 40});
+    }
+    Frames(1);
+    float x = 100 + 10;
+    for (RectTransform* cell : cells) {
+        const Rect r = cell->WorldRect();
+        EXPECT_NEAR(r.x, x, 1e-3f);
+        EXPECT_NEAR(r.YMax(), 500 + 200 - 30, 1e-3f);
+        x += r.width + 20;
+    }
+    cells[1]->Owner().SetActive(false);  // inactive children leave no gap
+    Frames(1);
+    EXPECT_NEAR(cells[2]->WorldRect().x, 110 + 50 + 20, 1e-3f);
+}
+
+TEST_F(CanvasDrawTest, TextDrawsFromTheFontAtlasAndMissingFontsAreNamed) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    Text& title = MakeWith<Text>("Title", canvas.GetTransform(), {0, 1700}, {1080, 200});
+    title.SetText("Cranes");
+    ASSERT_TRUE(title.SetFontSize(64));
+    Frames(1);
+    ASSERT_EQ(Ui().DrawList().Batches().size(), 1u);
+    const UiDrawBatch& batch = Ui().DrawList().Batches()[0];
+    ASSERT_NE(batch.texture.font, nullptr);
+    EXPECT_EQ(batch.texture.font->FamilyName(), "DejaVu Sans");
+    EXPECT_EQ(batch.indexCount, 6u * 6);
+    EXPECT_FALSE(title.SetFontSize(-3));
+    EXPECT_EQ(title.FontSize(), 64);
+
+    std::vector<std::string> errors;
+    world.Log().OnMessage().Add([&](const LogMessage& m) {
+        if (m.type == LogType::Error) errors.push_back(m.text);
+    });
+    title.SetFontFamily("No Such Typeface 42");
+    Frames(3);
+    EXPECT_TRUE(Ui().DrawList().Empty());
+    ASSERT_EQ(errors.size(), 1u);  // said once, not every frame
+    EXPECT_NE(errors[0].find("Canvas/Title"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("No Such Typeface 42"), std::string::npos) << errors[0];
+}
+
+}  // namespace
+}  // namespace engine
