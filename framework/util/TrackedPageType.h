@@ -1,0 +1,10 @@
+#pragma once
+#include "framework/util/TrackedValue.h"
+#include "game/screens/PageType.h"
+
+namespace dravent {
+
+// The page switcher's current page; starts at the first page (Gameplay).
+using TrackedPageType = TrackedValue<game::PageType>;
+
+}  // namespace dravent
