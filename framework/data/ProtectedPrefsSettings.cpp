@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "engine/prefs/JsonConverter.h"
+#include "engine/serial/AssetDatabase.h"
 
 namespace dravent {
 namespace {
@@ -98,12 +99,16 @@ engine::Result<ProtectedPrefsSettings> ProtectedPrefsSettings::Load(
 }
 
 engine::Result<ProtectedPrefsSettings> ProtectedPrefsSettings::LoadFor(engine::World& world) {
-    const auto* app = world.FindModule<engine::Application>();
-    if (!app || app->Options().assetsDir.empty())
+    std::filesystem::path assets;
+    if (const auto* database = world.FindModule<engine::AssetDatabase>())
+        assets = database->Root();
+    else if (const auto* app = world.FindModule<engine::Application>())
+        assets = app->Options().assetsDir;
+    if (assets.empty())
         return engine::Result<ProtectedPrefsSettings>::Fail(
             "No assets folder is known, so the protected preferences settings " +
             std::string(kAssetPath) + " cannot be read");
-    return Load(app->Options().assetsDir / kAssetPath);
+    return Load(assets / kAssetPath);
 }
 
 }  // namespace dravent

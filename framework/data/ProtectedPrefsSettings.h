@@ -31,7 +31,8 @@ struct ProtectedPrefsSettings {
     static engine::Result<ProtectedPrefsSettings> Parse(std::string_view text,
                                                         const std::string& where);
     static engine::Result<ProtectedPrefsSettings> Load(const std::filesystem::path& file);
-    // The settings file in the assets folder of the world's application.
+    // The settings file in the world's assets folder: the asset database's, else the
+    // application's.
     static engine::Result<ProtectedPrefsSettings> LoadFor(engine::World& world);
 };
 

@@ -3,6 +3,7 @@
 
 #include "DataFixture.h"
 #include "engine/core/Scene.h"
+#include "engine/serial/AssetDatabase.h"
 #include "framework/data/DataManager.h"
 #include "framework/data/RegisterDataComponents.h"
 #include "game/services/DataContainer.h"
@@ -122,14 +123,21 @@ TEST_F(DataManagerTest, KeyValuesAsTextForEachType) {
     EXPECT_THAT(errors, IsEmpty());
 }
 
-TEST(DataManagerSettingsTest, MissingSettingsAreNamedAndOnlyTheProtectedStoreRefuses) {
+TEST(DataManagerSettingsTest, SettingsComeFromTheAssetsFolderAndWithoutThemOnlyProtectionStops) {
+    const std::string shipped = datatest::ShippedAssets().string();
     const struct {
         const char* name;
-        const char* assetsDir;  // null: no application module
-        const char* logged;
+        const char* appAssets;       // null: no application module
+        const char* databaseAssets;  // null: no asset database
+        const char* logged;          // null: the settings are read
     } cases[] = {
-        {"no assets folder known", nullptr, "No assets folder is known"},
-        {"no settings file", "no/such/assets", "no/such/assets/settings/ProtectedPrefs.json"},
+        {"the application's folder", shipped.c_str(), nullptr, nullptr},
+        {"the database's folder first", "no/such/assets", shipped.c_str(), nullptr},
+        {"no assets folder known", nullptr, nullptr, "No assets folder is known"},
+        {"no settings file", "no/such/assets", nullptr,
+         "no/such/assets/settings/ProtectedPrefs.json"},
+        {"no settings file in the database's folder", shipped.c_str(), "no/such/db",
+         "no/such/db/settings/ProtectedPrefs.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,21 +148,26 @@ TEST(DataManagerSettingsTest, MissingSettingsAreNamedAndOnlyTheProtectedStoreRef
             if (m.type == engine::LogType::Error) logged.push_back(m.text);
         });
         world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
-        if (c.assetsDir) {
+        if (c.appAssets) {
             engine::AppOptions options;
-            options.assetsDir = c.assetsDir;
+            options.assetsDir = c.appAssets;
             world.AddModule<engine::Application>(options);
         }
+        if (c.databaseAssets) world.AddModule<engine::AssetDatabase>(c.databaseAssets);
         DataManager& data = world.CreateObject("DataManager").AddComponent<DataManager>();
-        ASSERT_EQ(logged.size(), 1u);
+        data.EncryptedPrefsManager().SetInt(PrefsKey::Level_d_int, 3);
+        data.DataContainer().SetBackgroundIndex(4);
+        EXPECT_EQ(data.DataContainer().BackgroundIndex(), 4) << "the plain store always works";
+        if (!c.logged) {
+            EXPECT_THAT(logged, IsEmpty());
+            EXPECT_EQ(data.EncryptedPrefsManager().GetInt(PrefsKey::Level_d_int, -1), 3);
+            continue;
+        }
+        ASSERT_EQ(logged.size(), 2u) << "the settings, then the refused write";
         EXPECT_THAT(logged[0], HasSubstr(c.logged));
         EXPECT_THAT(logged[0], HasSubstr("will not save anything"));
-
-        data.EncryptedPrefsManager().SetInt(PrefsKey::Level_d_int, 3);
+        EXPECT_THAT(logged[1], HasSubstr("did not save Level_d_int"));
         EXPECT_FALSE(data.EncryptedPrefsManager().HasKey(PrefsKey::Level_d_int));
-        EXPECT_EQ(logged.size(), 2u) << "the refused write is reported";
-        data.DataContainer().SetLevel(4);
-        EXPECT_EQ(data.DataContainer().Level(), 4);
     }
 }
 
