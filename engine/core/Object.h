@@ -99,13 +99,16 @@ public:
     }
     detail::LifeBlock* LifeBlock() const { return _life; }
 
+    // The object as its base type; needs no complete T.
+    Object* RawObject() const { return _life ? _life->object : nullptr; }
+
     // Two handles are equal when they name the same live object, or are both empty.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return static_cast<const Object*>(Get()) == static_cast<const Object*>(other.Get());
+        return RawObject() == other.RawObject();
     }
     bool operator==(const T* other) const { return Get() == other; }
-    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(std::nullptr_t) const { return RawObject() == nullptr; }
 
 private:
     void Retain() {
