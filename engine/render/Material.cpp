@@ -136,4 +136,14 @@ std::string Material::GetTag(std::string_view tag, std::string_view fallback) co
     return std::string(fallback);
 }
 
+std::unique_ptr<Material> MakeDefaultTransparentMaterial(std::string name) {
+    auto m = std::make_unique<Material>(ShaderKind::Unlit, std::move(name));
+    m->SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
+    m->SetInt("_DstBlend", static_cast<int>(BlendFactor::OneMinusSrcAlpha));
+    m->SetInt("_ZWrite", 0);
+    m->EnableKeyword(kKeywordAlphaBlend);
+    m->SetRenderQueue(kQueueTransparent);
+    return m;
+}
+
 }  // namespace engine

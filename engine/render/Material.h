@@ -83,4 +83,8 @@ private:
     int _renderQueue = -1;
 };
 
+// Unlit, alpha-blended, in the transparent queue: what sprites, lines and particles draw with
+// when they name no material.
+std::unique_ptr<Material> MakeDefaultTransparentMaterial(std::string name = "Default-Transparent");
+
 }  // namespace engine

@@ -58,13 +58,7 @@ const void* IndexOffset(uint32_t firstIndex) {
 }  // namespace
 
 Renderer::Renderer(GraphicsContext& context)
-    : _context(context), _defaultTransparent(ShaderKind::Unlit, "Default-Transparent") {
-    _defaultTransparent.SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
-    _defaultTransparent.SetInt("_DstBlend", static_cast<int>(BlendFactor::OneMinusSrcAlpha));
-    _defaultTransparent.SetInt("_ZWrite", 0);
-    _defaultTransparent.EnableKeyword(kKeywordAlphaBlend);
-    _defaultTransparent.SetRenderQueue(kQueueTransparent);
-}
+    : _context(context), _defaultTransparent(MakeDefaultTransparentMaterial()) {}
 
 Result<std::unique_ptr<Renderer>> Renderer::Create(GraphicsContext& context) {
     std::unique_ptr<Renderer> renderer(new Renderer(context));
@@ -180,7 +174,7 @@ void Renderer::AddTransientPackets(const DrawList& list, const Vec3& eye, const 
     auto add = [&](PacketKind kind, Material* material, uint32_t layer, const Vec3& centre,
                    Texture* mainTexture, uint32_t index) {
         if (!InLayer(list.camera.cullingMask, layer)) return;
-        Material* m = material ? material : &_defaultTransparent;
+        Material* m = material ? material : _defaultTransparent.get();
         if (m->Shader() == ShaderKind::Projector) {
             Warn(
                 fmt::format("material '{}' is a projector material; it only draws through a "
@@ -308,15 +302,10 @@ void Renderer::UploadFrameBuffers() {
 Result<void> Renderer::Render(const DrawList& list) {
     _context.MakeCurrent();
     RenderCamera camera = list.camera;
-    uint32_t framebuffer = _context.ScreenFramebuffer();
-    if (camera.target) {
-        auto target = camera.target->Framebuffer(_context);
-        if (!target) return Result<void>::Fail(target.ErrorMessage());
-        framebuffer = target.Value();
-        camera.targetSize = camera.target->Size();
-    } else {
-        camera.targetSize = _context.DrawableSize();
-    }
+    auto resolved = ResolveTarget(camera.target);
+    if (!resolved) return Result<void>::Fail(resolved.ErrorMessage());
+    const uint32_t framebuffer = resolved.Value().first;
+    camera.targetSize = resolved.Value().second;
     const Rect pixels = camera.PixelRect();
     if (pixels.width < 1 || pixels.height < 1) return {};  // nothing of the target to draw on
 
@@ -672,14 +661,9 @@ void Renderer::DrawBatch(const Batch& batch, const DrawList& list) {
 
 Result<Image> Renderer::ReadPixels(RenderTarget* target) {
     _context.MakeCurrent();
-    uint32_t framebuffer = _context.ScreenFramebuffer();
-    Vec2i size = _context.DrawableSize();
-    if (target) {
-        auto made = target->Framebuffer(_context);
-        if (!made) return Result<Image>::Fail(made.ErrorMessage());
-        framebuffer = made.Value();
-        size = target->Size();
-    }
+    auto resolved = ResolveTarget(target);
+    if (!resolved) return Result<Image>::Fail(resolved.ErrorMessage());
+    const auto [framebuffer, size] = resolved.Value();
     if (size.x <= 0 || size.y <= 0)
         return Result<Image>::Fail(
             fmt::format("cannot read pixels: the drawable is {}x{}", size.x, size.y));
@@ -692,6 +676,89 @@ Result<Image> Renderer::ReadPixels(RenderTarget* target) {
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         return Result<Image>::Fail(fmt::format("cannot read pixels: GL error 0x{:x}", error));
     return image;
+}
+
+Result<std::pair<uint32_t, Vec2i>> Renderer::ResolveTarget(RenderTarget* target) {
+    using R = Result<std::pair<uint32_t, Vec2i>>;
+    if (!target) return std::pair(_context.ScreenFramebuffer(), _context.DrawableSize());
+    auto framebuffer = target->Framebuffer(_context);
+    if (!framebuffer) return R::Fail(framebuffer.ErrorMessage());
+    return std::pair(framebuffer.Value(), target->Size());
+}
+
+Result<void> Renderer::DrawOverlay(std::span<const OverlayVertex> vertices,
+                                   std::span<const uint32_t> indices,
+                                   std::span<const OverlayBatch> batches, RenderTarget* target) {
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] >= vertices.size())
+            return Result<void>::Fail(fmt::format("overlay: index {} at {} is past the {} vertices",
+                                                  indices[i], i, vertices.size()));
+    for (size_t b = 0; b < batches.size(); ++b)
+        if (size_t(batches[b].firstIndex) + batches[b].indexCount > indices.size())
+            return Result<void>::Fail(
+                fmt::format("overlay: batch {} ({} indices from {}) leaves the {} indices", b,
+                            batches[b].indexCount, batches[b].firstIndex, indices.size()));
+    if (batches.empty()) return {};
+    _context.MakeCurrent();
+    auto resolved = ResolveTarget(target);
+    if (!resolved) return Result<void>::Fail(resolved.ErrorMessage());
+    const auto [framebuffer, size] = resolved.Value();
+
+    _overlayVertices.clear();
+    for (const OverlayVertex& v : vertices) {
+        Vertex out;
+        out.position = {v.position, 0};
+        out.uv = v.uv;
+        out.color = v.color;
+        _overlayVertices.push_back(out);
+    }
+    _transient.Clear();
+    const TransientGeometry::Range all = _transient.AddTriangles(_overlayVertices, indices);
+    _instances.clear();
+    _instances.push_back({Mat4(1), Vec4(1)});
+    UploadFrameBuffers();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    DrawList none;
+    _program = nullptr;
+    _appliedMaterial = nullptr;
+    if (!UseProgram(ProgramKind::Unlit, 0, none,
+                    glm::orthoLH_NO(0.0f, float(size.x), 0.0f, float(size.y), -1.0f, 1.0f)))
+        return Result<void>::Fail("overlay: the unlit shader is not available");
+    Packet packet{PacketKind::Sprite,
+                  ProgramKind::Unlit,
+                  0,
+                  kQueueOverlay,
+                  0,
+                  _defaultTransparent.get(),
+                  nullptr,
+                  nullptr,
+                  0,
+                  0};
+    for (const OverlayBatch& batch : batches) {
+        if (batch.indexCount == 0) continue;
+        if (batch.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(GLint(std::floor(batch.clip.x)), GLint(std::floor(batch.clip.y)),
+                      GLsizei(std::max(0.0f, std::ceil(batch.clip.width))),
+                      GLsizei(std::max(0.0f, std::ceil(batch.clip.height))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        packet.mainTexture = const_cast<Texture*>(batch.texture);
+        ApplyMaterial(*_defaultTransparent, packet.mainTexture ? packet.mainTexture : nullptr,
+                      true);
+        Batch draw{&packet, 1, 0, 1, {all.firstIndex + batch.firstIndex, batch.indexCount}, false};
+        DrawBatch(draw, none);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return {};
 }
 
 }  // namespace engine

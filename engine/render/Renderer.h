@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/render/GpuOwner.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
+#include "engine/render/Overlay.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShadowMap.h"
@@ -41,6 +43,12 @@ public:
     // reported once through TakeWarnings.
     Result<void> Render(const DrawList& list);
 
+    // Draws screen-space triangles over what the target holds: alpha-blended, no depth, in
+    // batch order. Fails (drawing nothing) when an index or batch is out of range.
+    Result<void> DrawOverlay(std::span<const OverlayVertex> vertices,
+                             std::span<const uint32_t> indices,
+                             std::span<const OverlayBatch> batches, RenderTarget* target = nullptr);
+
     // The pixels of a render target, or of the screen with nullptr, row 0 at the bottom.
     Result<Image> ReadPixels(RenderTarget* target);
 
@@ -51,7 +59,7 @@ public:
 
     GraphicsContext& Context() const { return _context; }
     // Unlit and alpha-blended: used by lines, particles and sprites that name no material.
-    Material& DefaultTransparentMaterial() { return _defaultTransparent; }
+    Material& DefaultTransparentMaterial() { return *_defaultTransparent; }
 
 private:
     enum class PacketKind : uint8_t { Mesh, Line, Particles, Sprite };
@@ -82,6 +90,8 @@ private:
 
     explicit Renderer(GraphicsContext& context);
     Result<void> CreateGpuObjects();
+    // The framebuffer and pixel size of a render target, or of the screen for nullptr.
+    Result<std::pair<uint32_t, Vec2i>> ResolveTarget(RenderTarget* target);
     void Warn(std::string message);
 
     bool MakePacket(const DrawList& list, uint32_t index, const Frustum& frustum, const Vec3& eye,
@@ -107,7 +117,7 @@ private:
     GpuOwner _gpu;
     ShaderCache _shaders;
     ShadowMap _shadowMap;
-    Material _defaultTransparent;
+    std::unique_ptr<Material> _defaultTransparent;
     RenderStats _stats;
     std::vector<std::string> _warnings;
     std::vector<std::string> _warned;
@@ -123,6 +133,7 @@ private:
     std::vector<uint32_t> _projectorBatchStart;  // _receiverBatches of projector i start here
     std::vector<Instance> _instances;
     TransientGeometry _transient;
+    std::vector<Vertex> _overlayVertices;
 
     // Draw state within one Render call.
     ShaderProgram* _program = nullptr;

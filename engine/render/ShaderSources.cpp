@@ -80,7 +80,7 @@ float Lit(vec3 world, float ndl) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Grazing faces need more bias to keep off their own shadow.
     float ref = p.z - u_shadowBias * (1.0 + 3.0 * (1.0 - ndl));
-    vec2 h = 0.5 * u_shadowTexel;
+    vec2 h = u_shadowTexel;
     float sum = texture(u_shadowMap, vec3(p.xy + vec2(-h.x, -h.y), ref)) +
                 texture(u_shadowMap, vec3(p.xy + vec2(h.x, -h.y), ref)) +
                 texture(u_shadowMap, vec3(p.xy + vec2(-h.x, h.y), ref)) +

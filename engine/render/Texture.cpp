@@ -64,12 +64,12 @@ void Texture::SetWrap(WrapMode wrap) {
     _settingsDirty = true;
 }
 
-void Texture::ReleaseGpu() {
+void Texture::ReleaseGpu() const {
     if (_gpu.Release() && _name) glDeleteTextures(1, &_name);
     _name = 0;
 }
 
-uint32_t Texture::GpuName(GraphicsContext& context) {
+uint32_t Texture::GpuName(GraphicsContext& context) const {
     if (!_gpu.IsIn(context)) {
         ReleaseGpu();
         context.MakeCurrent();

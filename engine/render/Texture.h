@@ -40,18 +40,19 @@ public:
     void SetWrap(WrapMode wrap);
 
     // The GL texture in `context`, uploading first when the pixels or settings changed.
-    uint32_t GpuName(GraphicsContext& context);
+    uint32_t GpuName(GraphicsContext& context) const;
 
 private:
-    void ReleaseGpu();
+    void ReleaseGpu() const;
 
     Image _pixels;
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Repeat;
-    GpuOwner _gpu;
-    uint32_t _name = 0;
-    bool _pixelsDirty = true;
-    bool _settingsDirty = true;
+    // The GPU copy is a cache of the pixels: uploading does not change the texture.
+    mutable GpuOwner _gpu;
+    mutable uint32_t _name = 0;
+    mutable bool _pixelsDirty = true;
+    mutable bool _settingsDirty = true;
 };
 
 }  // namespace engine

@@ -90,4 +90,13 @@ TransientGeometry::Range TransientGeometry::AddSprite(const SpriteItem& item) {
     return range;
 }
 
+TransientGeometry::Range TransientGeometry::AddTriangles(std::span<const Vertex> vertices,
+                                                         std::span<const uint32_t> indices) {
+    Range range{static_cast<uint32_t>(_indices.size()), static_cast<uint32_t>(indices.size())};
+    const auto base = static_cast<uint32_t>(_vertices.size());
+    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    for (uint32_t i : indices) _indices.push_back(base + i);
+    return range;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -21,6 +22,8 @@ public:
     Range AddLine(const LineItem& line, const Vec3& eye);
     Range AddParticles(const ParticleBurst& burst, const Vec3& right, const Vec3& up);
     Range AddSprite(const SpriteItem& sprite);
+    // Ready-made triangles; indices count from the first of `vertices`.
+    Range AddTriangles(std::span<const Vertex> vertices, std::span<const uint32_t> indices);
 
     const std::vector<Vertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }

@@ -298,6 +298,38 @@ TEST_F(Readback, RowZeroIsTheBottomAndScreenPointsMatchPixels) {
     EXPECT_EQ(image.Pixel(int(screen.x), kSize - 1 - int(screen.y)), (Rgba8{0, 0, 0, 255}));
 }
 
+using Overlay = RenderFixture;
+
+TEST_F(Overlay, ScreenTrianglesLandOnTopWhereSaidAndInsideTheirClip) {
+    Add(Keep(meshes::Quad({20, 20})), NewMaterial(ShaderKind::Unlit, Color::Blue()), {0, 0, 3});
+    LookAt(vec3::Zero, vec3::Forward);
+    Render();
+    // A half-clear red square over the left half, clipped to its lower half.
+    const OverlayVertex quad[] = {{{0, 0}, {0, 0}, {1, 0, 0, 0.5f}},
+                                  {{0, 128}, {0, 1}, {1, 0, 0, 0.5f}},
+                                  {{64, 128}, {1, 1}, {1, 0, 0, 0.5f}},
+                                  {{64, 0}, {1, 0}, {1, 0, 0, 0.5f}}};
+    const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    OverlayBatch batch;
+    batch.indexCount = 6;
+    batch.clipped = true;
+    batch.clip = Rect(0, 0, 128, 64);
+    ASSERT_TRUE(renderer->DrawOverlay(quad, indices, {&batch, 1}, target.get()).Ok());
+    auto image = renderer->ReadPixels(target.get());
+    ASSERT_TRUE(image.Ok());
+    const Rgba8 mixed = image->Pixel(10, 10);
+    EXPECT_NEAR(mixed.r, 128, 3);
+    EXPECT_NEAR(mixed.b, 127, 3);
+    EXPECT_EQ(image->Pixel(10, 100), (Rgba8{0, 0, 255, 255})) << "clipped away";
+    EXPECT_EQ(image->Pixel(100, 10), (Rgba8{0, 0, 255, 255})) << "outside the square";
+
+    const uint32_t bad[] = {0, 1, 9};
+    batch.indexCount = 3;
+    auto refused = renderer->DrawOverlay(quad, bad, {&batch, 1}, target.get());
+    ASSERT_FALSE(refused.Ok());
+    EXPECT_NE(refused.ErrorMessage().find("index 9 at 2"), std::string::npos);
+}
+
 TEST(RendererErrors, ABadTargetOrBlendIsReportedNotCrashed) {
     auto context = GraphicsContext::CreateOffscreen(32, 32);
     ASSERT_TRUE(context.Ok()) << context.ErrorMessage();

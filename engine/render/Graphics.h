@@ -1,0 +1,105 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Result.h"
+#include "engine/core/WorldModule.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class ComponentRegistry;
+class Light;
+class Projector;
+class RenderComponent;
+
+// The world's drawing. In the render phase it gathers the enabled renderers of active objects,
+// the first enabled light and the projectors into one draw list, and renders every enabled
+// camera: those with a target texture first, then the screen cameras by depth, the main camera
+// last. Then it raises OnScreenDrawn (overlays such as the UI draw there) and, at the end of the
+// frame, shows the frame.
+//
+// Without a context (headless runs) nothing is drawn, but cameras still answer screen questions
+// for ScreenSize() and particles still move.
+class Graphics final : public WorldModule {
+public:
+    explicit Graphics(World& world);
+    ~Graphics() override;
+
+    int Order() const override { return 950; }  // after the UI has built its draw list
+
+    // Takes the context (a window or offscreen) and builds the renderer on it.
+    Result<void> AttachContext(std::unique_ptr<GraphicsContext> context);
+    GraphicsContext* Context() const { return _context.get(); }
+    Renderer* GetRenderer() const { return _renderer.get(); }
+
+    // The screen's size in pixels: the context's drawable, or the size set for headless runs.
+    Vec2i ScreenSize() const;
+    void SetScreenSize(const Vec2i& size) { _screenSize = size; }
+    Color Ambient() const { return _ambient; }
+    void SetAmbient(const Color& ambient) { _ambient = ambient; }
+    // Swap the window at the end of each frame (on by default).
+    void SetAutoSwap(bool swap) { _autoSwap = swap; }
+
+    // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
+    Camera* MainCamera() const;
+    // Draws one camera now (for captures); fails without a context or when its target fails.
+    Result<void> RenderCamera(Camera& camera);
+    // The screen as it stands (call after the frame's render phase).
+    Result<Image> Screenshot();
+    Result<void> WriteScreenshot(const std::filesystem::path& path);
+
+    // This frame's drawing (all cameras).
+    const RenderStats& Stats() const { return _stats; }
+    // Raised after the cameras have drawn to the screen, before the frame is shown.
+    Event<Renderer&>& OnScreenDrawn() { return _onScreenDrawn; }
+
+    void OnRender() override;
+    void OnEndOfFrame() override;
+
+    // Called by the components as they are enabled and disabled.
+    void AddRenderer(RenderComponent& renderer);
+    void RemoveRenderer(RenderComponent& renderer);
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    void AddLight(Light& light);
+    void RemoveLight(Light& light);
+    void AddProjector(Projector& projector);
+    void RemoveProjector(Projector& projector);
+
+    const std::vector<Ref<Camera>>& Cameras() const { return _cameras; }
+
+private:
+    void Gather();
+    void ReportWarnings();
+    Result<void> Draw(Camera& camera);
+
+    std::unique_ptr<GraphicsContext> _context;
+    std::unique_ptr<Renderer> _renderer;
+    Vec2i _screenSize{540, 960};
+    Color _ambient{0.35f, 0.38f, 0.45f, 1};
+    bool _autoSwap = true;
+    bool _drewThisFrame = false;
+
+    std::vector<Ref<RenderComponent>> _renderers;
+    std::vector<Ref<Camera>> _cameras;
+    std::vector<Ref<Light>> _lights;
+    std::vector<Ref<Projector>> _projectors;
+
+    DrawList _list;
+    std::vector<Camera*> _order;
+    RenderStats _stats;
+    Event<Renderer&> _onScreenDrawn;
+};
+
+// Lets scene files name the render components.
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/render/RenderComponent.h"
+
+namespace engine {
+
+// Draws its object's MeshFilter mesh: submesh i with material slot i.
+class MeshRenderer final : public RenderComponent {
+    ENGINE_COMPONENT(MeshRenderer)
+public:
+    void Gather(DrawList& list) override;
+};
+
+}  // namespace engine
