@@ -253,6 +253,13 @@ public:
     }
 };
 
+size_t CountPairs(const SceneObject& from) {
+    size_t count = 1 + from.ComponentCount();
+    for (const Transform* child : from.GetTransform().Children())
+        count += CountPairs(child->Owner());
+    return count;
+}
+
 void CollectPairs(const SceneObject& from, SceneObject& to, MapRemap& remap) {
     remap.map[&from] = &to;
     for (size_t i = 0; i < from.ComponentCount(); ++i)
@@ -262,18 +269,22 @@ void CollectPairs(const SceneObject& from, SceneObject& to, MapRemap& remap) {
     for (size_t i = 0; i < a.size(); ++i) CollectPairs(a[i]->Owner(), b[i]->Owner(), remap);
 }
 
-void CopyTreeFields(const SceneObject& from, SceneObject& to, const MapRemap& remap) {
+// `a` and `b` are scratch lists reused for every component of the tree.
+void CopyTreeFields(const SceneObject& from, SceneObject& to, const MapRemap& remap, FieldList& a,
+                    FieldList& b) {
     for (size_t i = 0; i < from.ComponentCount(); ++i) {
-        FieldList a, b;
+        a.entries.clear();
+        b.entries.clear();
         from.ComponentAt(i).Reflect(a);
         to.ComponentAt(i).Reflect(b);
         for (size_t f = 0; f < a.entries.size() && f < b.entries.size(); ++f)
             CopyField(*a.entries[f].field.type, a.entries[f].field.value, b.entries[f].field.value,
                       remap);
     }
-    const auto& a = from.GetTransform().Children();
-    const auto& b = to.GetTransform().Children();
-    for (size_t i = 0; i < a.size(); ++i) CopyTreeFields(a[i]->Owner(), b[i]->Owner(), remap);
+    const auto& ca = from.GetTransform().Children();
+    const auto& cb = to.GetTransform().Children();
+    for (size_t i = 0; i < ca.size(); ++i)
+        CopyTreeFields(ca[i]->Owner(), cb[i]->Owner(), remap, a, b);
 }
 }  // namespace
 
@@ -307,8 +318,10 @@ SceneObject& World::CloneInto(const SceneObject& original, Scene& target) {
 SceneObject& World::CopyTree(const SceneObject& original, Scene& target, Transform* parent) {
     SceneObject& copy = CloneInto(original, target);
     MapRemap remap;
+    remap.map.reserve(CountPairs(original));
     CollectPairs(original, copy, remap);
-    CopyTreeFields(original, copy, remap);
+    FieldList scratchA, scratchB;
+    CopyTreeFields(original, copy, remap, scratchA, scratchB);
     if (parent) copy.GetTransform().SetParent(parent, false);
     return copy;
 }
