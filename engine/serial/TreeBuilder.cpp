@@ -254,15 +254,15 @@ void TreeBuilder::ApplyOverrides(SceneObject& instance, const json& overrides,
                 continue;
             }
             Component* component = nullptr;
-            std::vector<std::string_view> names = {"active", "tag", "layer", "transform"};
-            for (size_t i = 0; i < target.ComponentCount() && !component; ++i) {
-                Component& c = target.ComponentAt(i);
-                if (c.Type().name == key) component = &c;
-                names.push_back(c.Type().name);
-            }
-            if (!component)
+            for (size_t i = 0; i < target.ComponentCount() && !component; ++i)
+                if (target.ComponentAt(i).Type().name == key) component = &target.ComponentAt(i);
+            if (!component) {
+                std::vector<std::string_view> names = {"active", "tag", "layer", "transform"};
+                for (size_t i = 0; i < target.ComponentCount(); ++i)
+                    names.push_back(target.ComponentAt(i).Type().name);
                 throw SerialError(keyAt, "'" + path + "' has no " + key + " component to override" +
                                              NearNames(key, names));
+            }
             if (!_overridden.insert(component).second)
                 throw SerialError(keyAt, "this " + key + " is overridden twice");
             if (!value.is_object())
@@ -283,30 +283,29 @@ SceneObject& TreeBuilder::FindPath(std::string_view path, SceneObject* from,
         throw SerialError(pointer, "a scene has several roots: start the path with a root's name");
     }
     if (!from && _shape == Shape::Template) from = _roots.front();
-    std::string walked = from ? "" : "the scene";
     SceneObject* at = from;
+    const auto where = [&at] { return at ? "'" + at->Name() + "'" : std::string("the scene"); };
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
         const std::string_view segment =
             path.substr(start, slash == path.npos ? path.npos : slash - start);
         SceneObject* found = nullptr;
-        std::vector<std::string_view> names;
         const auto& candidates = at ? at->GetTransform().Children() : _scene.Roots();
         for (Transform* t : candidates) {
-            SceneObject& o = t->Owner();
-            names.push_back(o.Name());
-            if (o.Name() != segment) continue;
+            if (t->Owner().Name() != segment) continue;
             if (found)
-                throw SerialError(pointer, "'" + std::string(path) + "' is ambiguous: " +
-                                               (at ? "'" + at->Name() + "'" : walked) +
+                throw SerialError(pointer, "'" + std::string(path) + "' is ambiguous: " + where() +
                                                " has more than one '" + std::string(segment) + "'");
-            found = &o;
+            found = &t->Owner();
         }
-        if (!found)
-            throw SerialError(pointer, "'" + std::string(path) + "' names nothing: " +
-                                           (at ? "'" + at->Name() + "'" : walked) + " has no '" +
-                                           std::string(segment) + "'" + NearNames(segment, names));
+        if (!found) {
+            std::vector<std::string_view> names;
+            for (Transform* t : candidates) names.push_back(t->Owner().Name());
+            throw SerialError(pointer, "'" + std::string(path) + "' names nothing: " + where() +
+                                           " has no '" + std::string(segment) + "'" +
+                                           NearNames(segment, names));
+        }
         at = found;
         if (slash == path.npos) return *at;
         start = slash + 1;
