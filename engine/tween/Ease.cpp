@@ -1,8 +1,8 @@
 #include "engine/tween/Ease.h"
 
-#include <array>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -213,14 +213,33 @@ float Curve(Ease ease, float t, const EaseParams& p) {
     return t;
 }
 
-constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",     "OutQuad",
-    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",    "OutQuart",
-    "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",     "OutExpo",
-    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",  "OutElastic",
-    "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",   "OutBounce",
-    "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
+#define EASE_ENTRY(name)                        \
+    EnumEntry {                                 \
+        static_cast<int64_t>(Ease::name), #name \
+    }
+constexpr EnumEntry kNames[kEaseCount] = {
+    EASE_ENTRY(Linear),       EASE_ENTRY(InSine),     EASE_ENTRY(OutSine),
+    EASE_ENTRY(InOutSine),    EASE_ENTRY(InQuad),     EASE_ENTRY(OutQuad),
+    EASE_ENTRY(InOutQuad),    EASE_ENTRY(InCubic),    EASE_ENTRY(OutCubic),
+    EASE_ENTRY(InOutCubic),   EASE_ENTRY(InQuart),    EASE_ENTRY(OutQuart),
+    EASE_ENTRY(InOutQuart),   EASE_ENTRY(InQuint),    EASE_ENTRY(OutQuint),
+    EASE_ENTRY(InOutQuint),   EASE_ENTRY(InExpo),     EASE_ENTRY(OutExpo),
+    EASE_ENTRY(InOutExpo),    EASE_ENTRY(InCirc),     EASE_ENTRY(OutCirc),
+    EASE_ENTRY(InOutCirc),    EASE_ENTRY(InElastic),  EASE_ENTRY(OutElastic),
+    EASE_ENTRY(InOutElastic), EASE_ENTRY(InBack),     EASE_ENTRY(OutBack),
+    EASE_ENTRY(InOutBack),    EASE_ENTRY(InBounce),   EASE_ENTRY(OutBounce),
+    EASE_ENTRY(InOutBounce),  EASE_ENTRY(Flash),      EASE_ENTRY(InFlash),
+    EASE_ENTRY(OutFlash),     EASE_ENTRY(InOutFlash),
 };
+#undef EASE_ENTRY
+
+// EaseName looks names up by value.
+constexpr bool NamesInOrder() {
+    for (int i = 0; i < kEaseCount; ++i)
+        if (kNames[i].value != i) return false;
+    return true;
+}
+static_assert(NamesInOrder());
 
 }  // namespace
 
@@ -236,14 +255,18 @@ float Evaluate(Ease ease, float t, const EaseParams& params) {
 
 std::string_view EaseName(Ease ease) {
     const auto index = static_cast<size_t>(ease);
-    assert(index < kNames.size());
-    return index < kNames.size() ? kNames[index] : std::string_view("Linear");
+    assert(index < std::size(kNames));
+    return index < std::size(kNames) ? kNames[index].name : std::string_view("Linear");
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
-    for (size_t i = 0; i < kNames.size(); ++i)
-        if (kNames[i] == name) return static_cast<Ease>(i);
+    for (const EnumEntry& entry : kNames)
+        if (entry.name == name) return static_cast<Ease>(entry.value);
     return std::nullopt;
+}
+
+std::span<const EnumEntry> EnumTraits<Ease>::Entries() {
+    return kNames;
 }
 
 }  // namespace engine

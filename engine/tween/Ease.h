@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -47,5 +50,12 @@ float Evaluate(Ease ease, float t, const EaseParams& params);
 // The curve's name as scene data writes it ("InOutSine"), and back.
 std::string_view EaseName(Ease ease);
 std::optional<Ease> EaseFromName(std::string_view name);
+
+// Easings are scene-data fields by name.
+template <>
+struct EnumTraits<Ease> {
+    static constexpr std::string_view kName = "engine::Ease";
+    static std::span<const EnumEntry> Entries();
+};
 
 }  // namespace engine
