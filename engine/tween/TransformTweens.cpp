@@ -4,97 +4,111 @@
 
 namespace engine {
 
-// The setters hold a plain pointer: the target check ends the tween before the transform's
-// object is gone, so they never run on a destroyed transform.
+namespace {
 
-Tween TweenPosition(TweenManager& tweens, Transform& transform, const Vec3& end, float duration) {
+// The pose accessors as template arguments, so that each setter captures one pointer only.
+// The pointer is plain: the target check ends the tween before the transform's object is gone,
+// so the setters never run on a destroyed transform.
+using GetVec3 = Vec3 (Transform::*)() const;
+using SetVec3 = void (Transform::*)(const Vec3&);
+using GetQuat = Quat (Transform::*)() const;
+using SetQuat = void (Transform::*)(const Quat&);
+
+template <GetVec3 Get, SetVec3 Set>
+Tween VectorTween(TweenManager& tweens, Transform& transform, const Vec3& end, float duration) {
     Transform* t = &transform;
     return tweens
-        .To([t] { return t->Position(); }, [t](const Vec3& p) { t->SetPosition(p); }, end, duration)
+        .To([t] { return (t->*Get)(); }, [t](const Vec3& v) { (t->*Set)(v); }, end, duration)
         .SetTarget(t);
 }
 
-Tween TweenPosition(TweenManager& tweens, Transform& transform, Axis axis, float end,
-                    float duration) {
+template <GetVec3 Get, SetVec3 Set>
+Tween AxisTween(TweenManager& tweens, Transform& transform, Axis axis, float end, float duration) {
     Transform* t = &transform;
     const auto i = static_cast<int>(axis);
     return tweens
-        .To([t, i] { return t->Position()[i]; },
+        .To([t, i] { return (t->*Get)()[i]; },
             [t, i](float v) {
-                Vec3 p = t->Position();
+                Vec3 p = (t->*Get)();
                 p[i] = v;
-                t->SetPosition(p);
+                (t->*Set)(p);
             },
             end, duration)
         .SetTarget(t);
 }
 
-Tween TweenLocalPosition(TweenManager& tweens, Transform& transform, const Vec3& end,
-                         float duration) {
+template <GetQuat Get, SetQuat Set>
+Tween EulerTween(TweenManager& tweens, Transform& transform, const Vec3& endDegrees, float duration,
+                 RotateMode mode) {
     Transform* t = &transform;
     return tweens
-        .To([t] { return t->LocalPosition(); }, [t](const Vec3& p) { t->SetLocalPosition(p); }, end,
-            duration)
+        .ToEuler([t] { return (t->*Get)(); }, [t](const Quat& q) { (t->*Set)(q); }, endDegrees,
+                 duration, mode)
         .SetTarget(t);
 }
 
-Tween TweenLocalPosition(TweenManager& tweens, Transform& transform, Axis axis, float end,
-                         float duration) {
-    Transform* t = &transform;
-    const auto i = static_cast<int>(axis);
-    return tweens
-        .To([t, i] { return t->LocalPosition()[i]; },
-            [t, i](float v) {
-                Vec3 p = t->LocalPosition();
-                p[i] = v;
-                t->SetLocalPosition(p);
-            },
-            end, duration)
-        .SetTarget(t);
-}
-
-Tween TweenRotation(TweenManager& tweens, Transform& transform, const Vec3& endDegrees,
-                    float duration, RotateMode mode) {
+template <GetVec3 Get, SetVec3 Set>
+Tween PathTween(TweenManager& tweens, Transform& transform, std::span<const Vec3> waypoints,
+                float duration, int resolution) {
     Transform* t = &transform;
     return tweens
-        .ToEuler([t] { return t->Rotation(); }, [t](const Quat& q) { t->SetRotation(q); },
-                 endDegrees, duration, mode)
-        .SetTarget(t);
-}
-
-Tween TweenLocalRotation(TweenManager& tweens, Transform& transform, const Vec3& endDegrees,
-                         float duration, RotateMode mode) {
-    Transform* t = &transform;
-    return tweens
-        .ToEuler([t] { return t->LocalRotation(); }, [t](const Quat& q) { t->SetLocalRotation(q); },
-                 endDegrees, duration, mode)
-        .SetTarget(t);
-}
-
-Tween TweenLocalScale(TweenManager& tweens, Transform& transform, const Vec3& end, float duration) {
-    Transform* t = &transform;
-    return tweens
-        .To([t] { return t->LocalScale(); }, [t](const Vec3& s) { t->SetLocalScale(s); }, end,
-            duration)
-        .SetTarget(t);
-}
-
-Tween TweenAlongPath(TweenManager& tweens, Transform& transform, std::span<const Vec3> waypoints,
-                     float duration, int resolution) {
-    Transform* t = &transform;
-    return tweens
-        .ToPath([t] { return t->Position(); }, [t](const Vec3& p) { t->SetPosition(p); }, waypoints,
+        .ToPath([t] { return (t->*Get)(); }, [t](const Vec3& v) { (t->*Set)(v); }, waypoints,
                 duration, resolution)
         .SetTarget(t);
 }
 
+}  // namespace
+
+Tween TweenPosition(TweenManager& tweens, Transform& transform, const Vec3& end, float duration) {
+    return VectorTween<&Transform::Position, &Transform::SetPosition>(tweens, transform, end,
+                                                                      duration);
+}
+
+Tween TweenPosition(TweenManager& tweens, Transform& transform, Axis axis, float end,
+                    float duration) {
+    return AxisTween<&Transform::Position, &Transform::SetPosition>(tweens, transform, axis, end,
+                                                                    duration);
+}
+
+Tween TweenLocalPosition(TweenManager& tweens, Transform& transform, const Vec3& end,
+                         float duration) {
+    return VectorTween<&Transform::LocalPosition, &Transform::SetLocalPosition>(tweens, transform,
+                                                                                end, duration);
+}
+
+Tween TweenLocalPosition(TweenManager& tweens, Transform& transform, Axis axis, float end,
+                         float duration) {
+    return AxisTween<&Transform::LocalPosition, &Transform::SetLocalPosition>(tweens, transform,
+                                                                              axis, end, duration);
+}
+
+Tween TweenRotation(TweenManager& tweens, Transform& transform, const Vec3& endDegrees,
+                    float duration, RotateMode mode) {
+    return EulerTween<&Transform::Rotation, &Transform::SetRotation>(tweens, transform, endDegrees,
+                                                                     duration, mode);
+}
+
+Tween TweenLocalRotation(TweenManager& tweens, Transform& transform, const Vec3& endDegrees,
+                         float duration, RotateMode mode) {
+    return EulerTween<&Transform::LocalRotation, &Transform::SetLocalRotation>(
+        tweens, transform, endDegrees, duration, mode);
+}
+
+Tween TweenLocalScale(TweenManager& tweens, Transform& transform, const Vec3& end, float duration) {
+    return VectorTween<&Transform::LocalScale, &Transform::SetLocalScale>(tweens, transform, end,
+                                                                          duration);
+}
+
+Tween TweenAlongPath(TweenManager& tweens, Transform& transform, std::span<const Vec3> waypoints,
+                     float duration, int resolution) {
+    return PathTween<&Transform::Position, &Transform::SetPosition>(tweens, transform, waypoints,
+                                                                    duration, resolution);
+}
+
 Tween TweenLocalAlongPath(TweenManager& tweens, Transform& transform,
                           std::span<const Vec3> waypoints, float duration, int resolution) {
-    Transform* t = &transform;
-    return tweens
-        .ToPath([t] { return t->LocalPosition(); }, [t](const Vec3& p) { t->SetLocalPosition(p); },
-                waypoints, duration, resolution)
-        .SetTarget(t);
+    return PathTween<&Transform::LocalPosition, &Transform::SetLocalPosition>(
+        tweens, transform, waypoints, duration, resolution);
 }
 
 }  // namespace engine
