@@ -160,6 +160,14 @@ void Graphics::OnRender() {
     Gather();
     for (Camera* camera : _order) (void)Draw(*camera);
     _onScreenDrawn.Raise(*_renderer);
+    if (!_capturePath.empty()) {
+        _lastCapture = WriteScreenshot(_capturePath);
+        if (*_lastCapture)
+            GetWorld().Log().Info("Screenshot written to " + _capturePath.string());
+        else
+            GetWorld().Log().Error(_lastCapture->ErrorMessage());
+        _capturePath.clear();
+    }
     _stats = _renderer->Stats();
     _drewThisFrame = true;
     ReportWarnings();

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -55,6 +56,10 @@ public:
     // The screen as it stands (call after the frame's render phase).
     Result<Image> Screenshot();
     Result<void> WriteScreenshot(const std::filesystem::path& path);
+    // Writes the next drawn frame (UI overlays included) to a PNG before it is shown; the
+    // outcome is logged and kept in LastCapture().
+    void CaptureNextFrame(std::filesystem::path path) { _capturePath = std::move(path); }
+    const std::optional<Result<void>>& LastCapture() const { return _lastCapture; }
 
     // This frame's drawing (all cameras).
     const RenderStats& Stats() const { return _stats; }
@@ -87,6 +92,8 @@ private:
     Color _ambient{0.35f, 0.38f, 0.45f, 1};
     bool _autoSwap = true;
     bool _drewThisFrame = false;
+    std::filesystem::path _capturePath;
+    std::optional<Result<void>> _lastCapture;
 
     std::vector<Ref<RenderComponent>> _renderers;
     std::vector<Ref<Camera>> _cameras;

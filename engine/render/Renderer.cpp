@@ -308,6 +308,14 @@ Result<void> Renderer::Render(const DrawList& list) {
     camera.targetSize = resolved.Value().second;
     const Rect pixels = camera.PixelRect();
     if (pixels.width < 1 || pixels.height < 1) return {};  // nothing of the target to draw on
+    const bool perspective = camera.projection == CameraProjection::Perspective;
+    if (!(camera.nearClip > 0 && camera.farClip > camera.nearClip &&
+          std::isfinite(camera.farClip)) ||
+        (perspective && !(camera.fieldOfView > 0 && camera.fieldOfView < 180)) ||
+        (!perspective && !(camera.orthographicSize > 0)))
+        return Result<void>::Fail(fmt::format(
+            "camera cannot project: clip {}..{}, field of view {}, orthographic size {}",
+            camera.nearClip, camera.farClip, camera.fieldOfView, camera.orthographicSize));
 
     const Mat4 viewProjection = camera.ViewProjection();
     const Frustum frustum(viewProjection);
@@ -382,7 +390,10 @@ Result<void> Renderer::Render(const DrawList& list) {
     _projectorBatchStart.clear();
     for (const ProjectorItem& projector : list.projectors) {
         _projectorBatchStart.push_back(static_cast<uint32_t>(_receiverBatches.size()));
-        if (!projector.material) continue;
+        // A box of no size, or one whose far plane has come down to the near one, casts nothing.
+        if (!projector.material || !(projector.farClip > projector.nearClip) ||
+            !(projector.orthographicSize > 0) || !(projector.aspectRatio > 0))
+            continue;
         const float h = projector.orthographicSize, w = h * projector.aspectRatio;
         const Mat4 matrix = glm::orthoLH_NO(-w, w, -h, h, projector.nearClip, projector.farClip) *
                             glm::inverse(TRS(projector.position, projector.rotation, vec3::One));

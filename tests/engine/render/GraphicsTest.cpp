@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -10,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Png.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -106,6 +109,32 @@ TEST_F(GraphicsWorld, TargetCamerasDrawFirstAndTheMainCameraIsTheTaggedOne) {
     ASSERT_TRUE(iconCamera.Render().Ok());
     pixels = graphics->GetRenderer()->ReadPixels(target.Value().get());
     EXPECT_EQ(pixels->Pixel(0, 0), (Rgba8{0, 255, 0, 255}));
+}
+
+TEST_F(GraphicsWorld, CapturesTheNextFrameToAFileOrSaysWhyNot) {
+    Block("Block", vec3::Zero);
+    const auto dir = std::filesystem::temp_directory_path() / "render-capture-test";
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::filesystem::path path;
+        bool written;
+    };
+    const Case cases[] = {{dir / "frame.png", true}, {dir / "missing" / "frame.png", false}};
+    for (const Case& c : cases) {
+        graphics->CaptureNextFrame(c.path);
+        world.Step(kFrame);
+        ASSERT_TRUE(graphics->LastCapture().has_value());
+        EXPECT_EQ(graphics->LastCapture()->Ok(), c.written) << c.path;
+        if (!c.written) {
+            EXPECT_NE(graphics->LastCapture()->ErrorMessage().find("frame.png"), std::string::npos);
+            continue;
+        }
+        auto image = ReadPng(c.path);
+        ASSERT_TRUE(image.Ok()) << image.ErrorMessage();
+        EXPECT_EQ(image->width, 96);
+        EXPECT_EQ(image->Pixel(48, 48), (Rgba8{255, 0, 0, 255}));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(GraphicsWorld, SkinnedFigureFollowsItsBones) {

@@ -354,6 +354,11 @@ TEST(RendererErrors, ABadTargetOrBlendIsReportedNotCrashed) {
         << warnings[1];
     ASSERT_TRUE(renderer.Value()->Render(list).Ok());
     EXPECT_TRUE(renderer.Value()->TakeWarnings().empty()) << "each problem is told once";
+    list.camera.nearClip = 0;
+    auto flat = renderer.Value()->Render(list);
+    ASSERT_FALSE(flat.Ok());
+    EXPECT_NE(flat.ErrorMessage().find("camera cannot project: clip 0..1000"), std::string::npos)
+        << flat.ErrorMessage();
 }
 
 }  // namespace
