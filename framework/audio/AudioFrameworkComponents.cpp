@@ -1,0 +1,18 @@
+#include "framework/audio/AudioFrameworkComponents.h"
+
+#include "engine/core/World.h"
+#include "framework/audio/AudioGroupManager.h"
+#include "framework/audio/AudioStream.h"
+#include "framework/audio/AudioStreamManager.h"
+#include "framework/audio/AudioVolumeManager.h"
+
+namespace dravent {
+
+void RegisterAudioFrameworkComponents(engine::World& world) {
+    world.Components().Register<AudioGroupManager>();
+    world.Components().Register<AudioVolumeManager>();
+    world.Components().Register<AudioStream>();
+    world.Components().Register<AudioStreamManager>();
+}
+
+}  // namespace dravent
