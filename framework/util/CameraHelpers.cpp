@@ -5,15 +5,6 @@
 
 namespace dravent {
 
-namespace {
-engine::Component* FindCamera(const engine::SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (object.ComponentAt(i).Type().name == CameraHelpers::kCameraTypeName)
-            return &object.ComponentAt(i);
-    return nullptr;
-}
-}  // namespace
-
 CameraRegistry* CameraHelpers::CurrentRegistry() {
     engine::World* world = engine::World::Current();
     return world ? world->FindModule<CameraRegistry>() : nullptr;
@@ -47,7 +38,7 @@ CameraHelpers::Entry CameraHelpers::GetByTag(std::string_view tag) {
 
 void CameraHelpers::OnCreate() {
     engine::SceneObject& object = Owner();
-    _camera = FindCamera(object);
+    _camera = object.GetComponent<engine::Camera>();
     if (!_camera)
         GetWorld().Log().Warning("CameraHelpers on '" + object.Name() +
                                  "': no Camera component on the same object; registered without");

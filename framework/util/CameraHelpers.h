@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/render/Camera.h"
 #include "framework/util/CameraRegistry.h"
 
 namespace dravent {
@@ -14,9 +15,6 @@ class CameraHelpers : public engine::Component {
 public:
     using Entry = CameraRegistry::Entry;
 
-    // The component type the camera is recognised by, on the same object.
-    static constexpr std::string_view kCameraTypeName = "Camera";
-
     static Entry LastAdded();
     static Entry LastActivated();
     static Entry GetActiveByName(std::string_view name);
@@ -25,7 +23,7 @@ public:
     static Entry GetByTag(std::string_view tag);
 
     const Entry& Info() const { return _cameraInfo; }
-    engine::Component* Camera() const { return _camera.Get(); }
+    engine::Camera* Camera() const { return _camera.Get(); }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -36,7 +34,7 @@ private:
     static CameraRegistry* CurrentRegistry();
 
     Entry _cameraInfo;
-    engine::Ref<engine::Component> _camera;
+    engine::Ref<engine::Camera> _camera;
 };
 
 }  // namespace dravent

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
+#include "engine/render/Camera.h"
 
 namespace dravent {
 
@@ -10,7 +10,7 @@ class CameraInfo {
 public:
     std::string name;
     // The camera component on that object; empty once it is destroyed.
-    engine::Ref<engine::Component> link;
+    engine::Ref<engine::Camera> link;
     std::string tag;
 };
 

@@ -15,11 +15,6 @@ using namespace dravent;
 
 namespace {
 
-// Stands in for the renderer's camera: recognised by its type name.
-class Camera : public engine::Component {
-    ENGINE_COMPONENT(Camera)
-};
-
 class PhysicsTickCounter : public engine::Component {
     ENGINE_COMPONENT(PhysicsTickCounter)
 public:
@@ -87,7 +82,7 @@ protected:
     CameraHelpers& AddCamera(const std::string& name, const std::string& tag = "Untagged") {
         auto& object = Make(name.c_str());
         object.SetTag(tag);
-        object.AddComponent<Camera>();
+        object.AddComponent<engine::Camera>();
         return object.AddComponent<CameraHelpers>();
     }
     static std::string NameOf(const CameraHelpers::Entry& entry) {
@@ -107,7 +102,7 @@ TEST_F(CameraRegistryTest, EntriesCarryNameTagAndCamera) {
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->name, "Main");
     EXPECT_EQ(entry->tag, "MainCamera");
-    EXPECT_EQ(entry->link.Get(), helpers.Owner().GetComponent<Camera>());
+    EXPECT_EQ(entry->link.Get(), helpers.Owner().GetComponent<engine::Camera>());
     EXPECT_EQ(CameraHelpers::GetByName("Main"), entry);
     EXPECT_EQ(CameraHelpers::GetByTag("MainCamera"), entry);
     EXPECT_EQ(CameraHelpers::GetActiveByTag("MainCamera"), entry);
