@@ -42,13 +42,15 @@ struct PopOnExit {
 };
 
 // Template names a file includes, wherever "template" keys stand.
-void CollectIncludes(const json& value, std::vector<std::string>& out) {
+// Only a guess ahead of building: too deep a file is refused there, with its place.
+void CollectIncludes(const json& value, std::vector<std::string>& out, int depth = 0) {
+    if (depth > 1024) return;
     if (value.is_object()) {
         if (auto it = value.find("template"); it != value.end() && it->is_string())
             out.push_back(it->get<std::string>());
-        for (const auto& [key, child] : value.items()) CollectIncludes(child, out);
+        for (const auto& [key, child] : value.items()) CollectIncludes(child, out, depth + 1);
     } else if (value.is_array()) {
-        for (const json& child : value) CollectIncludes(child, out);
+        for (const json& child : value) CollectIncludes(child, out, depth + 1);
     }
 }
 
@@ -119,7 +121,7 @@ Result<SceneObject*> AssetDatabase::StoredTemplateOf(std::string_view rawName) {
     std::optional<Result<json>> document;
     if (_preparsed)
         if (auto it = _preparsed->find(name.Value()); it != _preparsed->end())
-            document.emplace(it->second);
+            document.emplace(std::move(it->second));  // read once: the built tree is kept
     if (!document) {
         if (!IsFile(file))
             return Result<SceneObject*>::Fail("no template '" + name.Value() +

@@ -136,7 +136,7 @@ private:
     std::unordered_map<const Object*, nlohmann::json> _madeSpecs;
 
     std::vector<std::string> _loading;  // files being read, outermost first: cycles
-    const std::map<std::string, Result<nlohmann::json>, std::less<>>* _preparsed = nullptr;
+    std::map<std::string, Result<nlohmann::json>, std::less<>>* _preparsed = nullptr;
 
     std::vector<std::shared_ptr<SceneLoadOperation>> _sceneLoads;
     std::vector<std::shared_ptr<ResourceRequest>> _requests;

@@ -12,11 +12,18 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-size_t CountObjects(const json& node) {
+// Deeper files are refused: building, copying and destroying trees recurse per level.
+constexpr int kMaxDepth = 256;
+
+// `pointer` is the top object's, named when the children below it nest too deep.
+size_t CountObjects(const json& node, const std::string& pointer, int depth = 0) {
+    if (depth > kMaxDepth)
+        throw SerialError(pointer, "children nest more than " + std::to_string(kMaxDepth) +
+                                       " levels deep below this object");
     size_t count = 1;
     if (node.is_object())
         if (auto it = node.find("children"); it != node.end() && it->is_array())
-            for (const json& child : *it) count += CountObjects(child);
+            for (const json& child : *it) count += CountObjects(child, pointer, depth + 1);
     return count;
 }
 
@@ -53,7 +60,7 @@ float TreeBuilder::Fraction() const {
 void TreeBuilder::Begin() {
     _begun = true;
     if (_shape == Shape::Template) {
-        _total = CountObjects(_document);
+        _total = CountObjects(_document, "");
         _stack.push_back({&_document, "", nullptr});
         return;
     }
@@ -67,7 +74,7 @@ void TreeBuilder::Begin() {
         throw SerialError("/roots", "expected an array of objects, got " + Describe(*roots));
     _total = 0;
     for (size_t i = roots->size(); i-- > 0;) {
-        _total += CountObjects((*roots)[i]);
+        _total += CountObjects((*roots)[i], PointerTo("/roots", i));
         _stack.push_back({&(*roots)[i], PointerTo("/roots", i), nullptr});
     }
 }

@@ -199,5 +199,16 @@ TEST_F(SceneFiles, ScenesHaveSeveralRootsAndPathsStartAtOne) {
     EXPECT_EQ(crate->material, camera->material);
 }
 
+TEST_F(SceneFiles, NestingTooDeepIsRefusedNotRecursedInto) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
+    deep += "{}";
+    for (int i = 0; i < 300; ++i) deep += "]}";
+    Write("templates/Deep.json", deep);
+    auto loaded = db.LoadTemplate("templates/Deep");
+    ASSERT_FALSE(loaded);
+    ExpectSays(loaded.ErrorMessage(), {"Deep.json: /: children nest more than 256 levels"}, "Deep");
+}
+
 }  // namespace
 }  // namespace serialtest

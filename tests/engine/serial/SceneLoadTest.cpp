@@ -123,6 +123,24 @@ TEST_F(SceneLoads, FailuresAreReportedAndTheSceneStays) {
     }
 }
 
+TEST_F(SceneLoads, InlineAssetsLiveAsLongAsTheFileThatMadeThem) {
+    Write("templates/Boxed.json", R"({"components": [{"type": "Body", "mesh": {"make": "box"}}]})");
+    Write("scenes/Meshy.json", R"({"roots": [
+      {"name": "Own", "components": [{"type": "Body", "mesh": {"make": "box", "size": [2, 2, 2]}}]},
+      {"template": "templates/Boxed"}]})");
+    ASSERT_TRUE(db.LoadScene("Meshy"));
+    Frames(1);
+    Ref<FakeMesh> own = world.FindObject("Own")->GetComponent<Body>()->mesh;
+    Ref<FakeMesh> boxed = world.FindObject("Boxed")->GetComponent<Body>()->mesh;
+    ASSERT_TRUE(own && boxed);
+    EXPECT_EQ(own->size, Vec3(2));
+
+    ASSERT_TRUE(db.LoadScene("Small"));
+    Frames(1);
+    EXPECT_FALSE(own) << "the scene's own inline mesh goes with the scene";
+    EXPECT_TRUE(boxed) << "the template's stays with the stored template";
+}
+
 TEST_F(SceneLoads, ALaterLoadCancelsOneInTheBackground) {
     db.SetObjectsPerFrame(1);
     auto first = db.LoadSceneAsync("Field");
