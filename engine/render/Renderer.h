@@ -7,18 +7,19 @@
 
 #include "engine/core/Result.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePlan.h"
 #include "engine/render/GpuOwner.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/RenderWarnings.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TransientGeometry.h"
 
 namespace engine {
 
-class Frustum;
 class GraphicsContext;
 class RenderTarget;
 
@@ -62,55 +63,23 @@ public:
     Material& DefaultTransparentMaterial() { return *_defaultTransparent; }
 
 private:
-    enum class PacketKind : uint8_t { Mesh, Line, Particles, Sprite };
-    struct Packet {
-        PacketKind kind;
-        ProgramKind program;
-        uint32_t variant;
-        int queue;
-        float depth;  // along the camera's view axis
-        Material* material;
-        Mesh* mesh;
-        Texture* mainTexture;  // overrides the material's for sprites
-        uint32_t subMesh;
-        uint32_t source;  // index into the draw list's array of its kind
-    };
-    struct Batch {
-        const Packet* packet;  // the first of packetCount adjacent packets
-        uint32_t packetCount;
-        uint32_t firstInstance;
-        uint32_t instanceCount;
-        TransientGeometry::Range range;  // transient kinds
-        bool skinned;
-    };
-    struct Instance {
-        Mat4 world;
-        Vec4 tint;
-    };
+    using Batch = FramePlan::Batch;
 
     explicit Renderer(GraphicsContext& context);
     Result<void> CreateGpuObjects();
     // The framebuffer and pixel size of a render target, or of the screen for nullptr.
     Result<std::pair<uint32_t, Vec2i>> ResolveTarget(RenderTarget* target);
-    void Warn(std::string message);
+    void UploadFrameBuffers(std::span<const FramePlan::Instance> instances,
+                            const TransientGeometry& geometry);
 
-    bool MakePacket(const DrawList& list, uint32_t index, const Frustum& frustum, const Vec3& eye,
-                    const Vec3& forward, Packet& out);
-    uint32_t VariantOf(const Material& material, bool skinned) const;
-    void AddTransientPackets(const DrawList& list, const Vec3& eye, const Vec3& forward);
-    void BatchMeshes(const DrawList& list, const std::vector<Packet>& packets,
-                     std::vector<Batch>& batches, bool splitByMaterial);
-    void BuildTransientBatches(const DrawList& list, const RenderCamera& camera);
-    void UploadFrameBuffers();
-
-    void DrawShadowMap(const DrawList& list);
+    void DrawShadowMap(const DirectionalLight& light);
     void DrawProjectors(const DrawList& list, const Mat4& viewProjection);
     void DrawBatches(const DrawList& list, const std::vector<Batch>& batches,
                      const Mat4& viewProjection);
     bool UseProgram(ProgramKind kind, uint32_t variant, const DrawList& list,
                     const Mat4& viewProjection);
-    void ApplyMaterial(const Material& material, Texture* mainTexture, bool transient);
-    void DrawBatch(const Batch& batch, const DrawList& list);
+    void ApplyMaterial(const Material& material, const Texture* mainTexture, bool worldGeometry);
+    void DrawBatch(const Batch& batch);
     void SetInstanceAttributes(uint32_t firstInstance);
 
     GraphicsContext& _context;
@@ -119,28 +88,24 @@ private:
     ShadowMap _shadowMap;
     std::unique_ptr<Material> _defaultTransparent;
     RenderStats _stats;
-    std::vector<std::string> _warnings;
-    std::vector<std::string> _warned;
+    RenderWarnings _warnings;
+    FramePlan _plan;
 
     // GL objects of the renderer's own.
     uint32_t _instanceBuffer = 0;
     uint32_t _transientArray = 0, _transientVertices = 0, _transientIndices = 0;
     uint32_t _whiteTexture = 0;
 
-    // Per frame, kept for their capacity.
-    std::vector<Packet> _opaque, _transparent, _casters, _receivers;
-    std::vector<Batch> _opaqueBatches, _transparentBatches, _casterBatches, _receiverBatches;
-    std::vector<uint32_t> _projectorBatchStart;  // _receiverBatches of projector i start here
-    std::vector<Instance> _instances;
-    TransientGeometry _transient;
+    // Overlay staging, kept for its capacity.
     std::vector<Vertex> _overlayVertices;
+    std::vector<FramePlan::Instance> _overlayInstance;
+    TransientGeometry _overlayGeometry;
 
     // Draw state within one Render call.
     ShaderProgram* _program = nullptr;
     const Material* _appliedMaterial = nullptr;
     const Texture* _appliedMainTexture = nullptr;
-    bool _appliedTransient = false;
-    Mat4 _lightMatrix{1};
+    bool _appliedWorldGeometry = false;
     bool _shadowsOn = false;
 };
 
