@@ -543,8 +543,10 @@ bool TweenManager::ApplyAndNotify(uint32_t index, Hot& h, float t) {
 void TweenManager::AdvancePasses(uint32_t index, Hot& h, int32_t passes) {
     if (passes <= 0) return;
     Cold& c = ColdAt(index);
-    c.pass += passes;
-    if (c.loops < 0 && c.pass >= kParityWrap) c.pass -= kParityWrap;
+    // Finite loops never pass their count; endless ones only need the parity, kept in range.
+    c.pass = c.loops < 0
+                 ? static_cast<int32_t>((static_cast<int64_t>(c.pass) + passes) % kParityWrap)
+                 : c.pass + passes;
     SetFlag(h, kBackwards, h.loopType == LoopType::Yoyo && (c.pass & 1));
     if (h.loopType != LoopType::Incremental) return;
     const float n = static_cast<float>(passes);

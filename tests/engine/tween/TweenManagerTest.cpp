@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,7 +61,18 @@ TEST_F(TweenManagerTest, EveryValueTypeReachesItsEndThroughItsSetter) {
     linear(tweens.To([&] { return color; }, [&](Color c) { color = c; }, Color::White(), 1));
     linear(tweens.To([&] { return rotation; }, [&](Quat q) { rotation = q; },
                      AngleAxis(90, vec3::Up), 1));
+    // Setters with more captures than the update's record holds go through the cold data, and
+    // beyond that to the heap; they work the same.
+    float wide = 0, huge = 0;
+    const float a = 1, b = 2;
+    const std::array<float, 8> padding{};
+    linear(tweens.To([&] { return wide; }, [&wide, &a, &b](float v) { wide = v * a * b / 2; }, 4.0f,
+                     1));
+    linear(tweens.To([&] { return huge; }, [&huge, padding](float v) { huge = v + padding[0]; },
+                     4.0f, 1));
     Frame(0.5f);
+    EXPECT_FLOAT_EQ(wide, 2);
+    EXPECT_FLOAT_EQ(huge, 2);
     EXPECT_EQ(v2, Vec2(1, -2));
     EXPECT_EQ(v3, Vec3(2, 3, 0));
     EXPECT_EQ(v4, Vec4(2, 2, 2, 2));
