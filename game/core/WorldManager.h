@@ -1,0 +1,51 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/core/BuildRateInfo.h"
+#include "game/core/Enums.h"
+
+namespace game {
+
+class Level;
+class FurnituresController;
+struct FurnitureData;
+
+// Instantiates the level for a level number (cycling through the templates), keeps it current,
+// owns the shared rating data and picks furniture sets per structure type.
+class WorldManager : public engine::Component {
+    ENGINE_COMPONENT(WorldManager)
+public:
+    WorldManager();
+    ~WorldManager() override;
+
+    void Reflect(engine::FieldVisitor& v) override;
+
+    void Init(BuildRateInfo::Callback onBuild);
+    // Destroys the current level at once and instantiates the one for `index` (0 is the first).
+    // Returns the new level, or nullptr (logged) when no template is set.
+    Level* GenerateLevel(int index);
+    // A furniture-set template for the structure type, or nullptr.
+    FurnituresController* GetRandomFurnitureController(Enums::BuildStructType type);
+    // Which template a level number plays; -1 when there are none.
+    static int TemplateIndexFor(int index, int templateCount);
+
+    Level* CurrentLevel() const { return _currentLevel.Get(); }
+    void SetCurrentLevel(Level* level) { _currentLevel = level; }
+    const BuildRateInfo& RateInfo() const { return buildRateInfo; }
+    std::vector<engine::Ref<Level>>& Levels() { return _levels; }
+    void SetDebugLevel(Level* level) { _debugLevel = level; }
+    std::vector<FurnitureData>& FurnitureDatas() { return _furnitureDatas; }
+
+    float perfectDistance = 0.2f;
+    float goodDistance = 0.5f;
+    BuildRateInfo buildRateInfo;
+
+private:
+    engine::Ref<Level> _debugLevel;
+    std::vector<engine::Ref<Level>> _levels;
+    std::vector<FurnitureData> _furnitureDatas;
+    engine::Ref<Level> _currentLevel;
+};
+
+}  // namespace game
