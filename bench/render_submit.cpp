@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/RenderWarnings.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -89,6 +91,27 @@ void BM_Submit200Items4MaterialsWithShadows(benchmark::State& state) {
     SubmitFrame(state, true);
 }
 
+// The engine's own share: gathering, culling, sorting and batching, no GL at all.
+void BM_Plan200Items4Materials(benchmark::State& state) {
+    Frame frame;
+    frame.box = std::move(meshes::Box({0.9f, 0.4f, 0.9f})).Value();
+    for (int m = 0; m < 4; ++m) frame.materials.push_back(std::make_unique<Material>());
+    frame.list.camera.position = {0, 6, -14};
+    frame.list.camera.rotation = LookRotation(Vec3(0, 4, 0) - frame.list.camera.position);
+    frame.list.camera.targetSize = {540, 960};
+    frame.list.light = DirectionalLight{};
+    frame.list.light->castShadows = true;
+    FramePlan plan;
+    RenderWarnings warnings;
+    for (auto _ : state) {
+        frame.Gather();
+        plan.Build(frame.list, frame.list.camera, warnings);
+        benchmark::DoNotOptimize(plan.Instances().data());
+    }
+    state.counters["batches"] = static_cast<double>(plan.OpaqueBatches().size());
+}
+
+BENCHMARK(BM_Plan200Items4Materials)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Submit200Items4Materials)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Submit200Items4MaterialsWithShadows)->Unit(benchmark::kMicrosecond);
 
