@@ -1,6 +1,7 @@
 #include "framework/audio/AudioFrameworkComponents.h"
 
 #include "engine/core/World.h"
+#include "framework/audio/AudioController.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioStream.h"
 #include "framework/audio/AudioStreamManager.h"
@@ -13,6 +14,11 @@ void RegisterAudioFrameworkComponents(engine::World& world) {
     world.Components().Register<AudioVolumeManager>();
     world.Components().Register<AudioStream>();
     world.Components().Register<AudioStreamManager>();
+    // Still a running service, so scene files may name it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    world.Components().Register<AudioController>();
+#pragma GCC diagnostic pop
 }
 
 }  // namespace dravent

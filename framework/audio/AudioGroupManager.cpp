@@ -1,6 +1,7 @@
 #include "framework/audio/AudioGroupManager.h"
 
 #include "engine/core/World.h"
+#include "framework/util/ServiceInstance.h"
 
 namespace dravent {
 
@@ -13,19 +14,16 @@ IAudioGroupManager* AudioGroupManager::Instance() {
 }
 
 void AudioGroupManager::OnCreate() {
-    if (gInstance && gInstance != this) {
+    if (!ServiceInstance::Claim(gInstance, *this)) {
         Owner().SetActive(false);
-        GetWorld().Destroy(&Owner());
         return;
     }
-    gInstance = this;
-    GetWorld().KeepAcrossScenes(Owner());
     _musicGroup = GetGroup(Constants::MusicGroupID);
     _defaultGroup = GetGroup(Constants::DefaultGroupID);
 }
 
 void AudioGroupManager::OnDestroy() {
-    if (gInstance == this) gInstance = nullptr;
+    ServiceInstance::Release(gInstance, *this);
 }
 
 AudioGroup* AudioGroupManager::GetGroup(std::string_view id) {

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "framework/audio/AudioLog.h"
 #include "framework/pooling/PoolableElement.h"
+#include "framework/util/ServiceInstance.h"
 
 namespace dravent {
 
@@ -16,13 +17,8 @@ IAudioStreamManager* AudioStreamManager::Instance() {
 }
 
 void AudioStreamManager::OnCreate() {
+    if (!ServiceInstance::Claim(gInstance, *this)) return;
     engine::World& world = GetWorld();
-    if (gInstance && gInstance != this) {
-        world.Destroy(&Owner());
-        return;
-    }
-    gInstance = this;
-    world.KeepAcrossScenes(Owner());
 
     // Copies inherit the template's flat, unattenuated source.
     engine::SceneObject& streamTemplate = world.CreateObject("AudioStream");
@@ -40,7 +36,7 @@ void AudioStreamManager::OnCreate() {
 }
 
 void AudioStreamManager::OnDestroy() {
-    if (gInstance == this) gInstance = nullptr;
+    ServiceInstance::Release(gInstance, *this);
 }
 
 AudioStream::Builder AudioStreamManager::GetStreamBuilder() {

@@ -1,6 +1,6 @@
 #include "framework/audio/AudioVolumeManager.h"
 
-#include "engine/core/World.h"
+#include "framework/util/ServiceInstance.h"
 
 namespace dravent {
 
@@ -17,16 +17,11 @@ void AudioVolumeManager::Reflect(engine::FieldVisitor& v) {
 }
 
 void AudioVolumeManager::OnCreate() {
-    if (gInstance && gInstance != this) {
-        GetWorld().Destroy(&Owner());
-        return;
-    }
-    gInstance = this;
-    GetWorld().KeepAcrossScenes(Owner());
+    ServiceInstance::Claim(gInstance, *this);
 }
 
 void AudioVolumeManager::OnDestroy() {
-    if (gInstance == this) gInstance = nullptr;
+    ServiceInstance::Release(gInstance, *this);
 }
 
 }  // namespace dravent

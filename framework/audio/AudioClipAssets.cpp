@@ -1,0 +1,22 @@
+#include "framework/audio/AudioClipAssets.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/World.h"
+#include "engine/serial/AssetDatabase.h"
+
+namespace dravent {
+
+void RegisterAudioClipLoader(engine::AssetDatabase& assets) {
+    engine::World& world = assets.GetWorld();
+    assets.RegisterLoader<engine::AudioClip>(
+        ".wav",
+        [&world](
+            const engine::AssetFile& file) -> engine::Result<std::unique_ptr<engine::AudioClip>> {
+            // Converted once here rather than on every play.
+            engine::Audio* audio = world.FindModule<engine::Audio>();
+            return engine::AudioClip::Load(file.path, audio ? audio->Mixer().SampleRate() : 0);
+        });
+}
+
+}  // namespace dravent
