@@ -28,7 +28,8 @@ bench:
 	@scripts/run-benchmarks build-bench
 
 test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan \
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  $(MAKE) --no-print-directory test BUILD=build-asan \
 	  CMAKE_ARGS="-DCRANEHOUSE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
 clean:

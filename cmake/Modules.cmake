@@ -22,6 +22,7 @@ function(ch_module target)
     target_include_directories(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(test_${target} PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
     gtest_discover_tests(test_${target}
+      TEST_PREFIX "${target}:"
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
       DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT
