@@ -1,0 +1,13 @@
+#pragma once
+#include "game/core/SceneName.h"
+
+namespace dravent {
+
+// Subscribes its handler to ISceneManager::OnSceneLoadStartedEvent itself.
+class ISceneLoadStartedListener {
+public:
+    virtual ~ISceneLoadStartedListener() = default;
+    virtual void OnSceneLoadStartedHandler(game::SceneName sceneName) = 0;
+};
+
+}  // namespace dravent
