@@ -1,0 +1,101 @@
+#include "framework/ui/UIElement.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
+
+namespace dravent {
+
+void UIElement::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "_nested", _nested);
+}
+
+void UIElement::OnCreate() {
+    OnAwakeHandler();
+    if (_inShowAnimation) return;
+    _shown = false;
+    ShowAnimation(false, true);
+}
+
+void UIElement::OnDestroy() {
+    _delayCompleteTween.Kill();
+    OnDestroyHandler();
+}
+
+void UIElement::ShowAnimation(bool show, bool) {
+    Owner().SetActive(show);
+}
+
+float UIElement::AnimationDuration() const {
+    float longest = 0;
+    for (const engine::Ref<UIElement>& nested : _nested)
+        if (nested) longest = std::max(longest, nested->AnimationDuration());
+    return longest;
+}
+
+void UIElement::InvokeAnimCompleteEvent(bool show) {
+    _onAnimationCompleteEvent.Raise(show);
+}
+
+void UIElement::Show(bool show, bool immediate) {
+    if (_shown == show) return;
+    engine::Ref<UIElement> self(this);
+    _shown = show;
+    _onShowEvent.Raise(show);
+    if (!self) return;
+    _delayCompleteTween.Kill();
+
+    _inShowAnimation = true;
+    ShowAnimation(show, immediate);
+    _inShowAnimation = false;
+    if (!self) return;
+
+    // A copy: a nested element's listeners may edit this list.
+    const std::vector<engine::Ref<UIElement>> nested = _nested;
+    for (size_t i = 0; i < nested.size(); ++i) {
+        if (UIElement* element = nested[i].Get()) {
+            element->Show(show, immediate);
+        } else {
+            GetWorld().Log().Error("UIElement on '" + Owner().Name() + "': nested entry " +
+                                   std::to_string(i) +
+                                   " is missing; remove it from the _nested list");
+        }
+        if (!self) return;
+    }
+
+    _delayCompleteTween =
+        engine::Tweens::Of(GetWorld())
+            .DelayedCall(
+                AnimationDuration(), [this, show] { InvokeAnimCompleteEvent(show); }, true);
+    _delayCompleteTween.SetTarget(this);
+}
+
+UIElement* UIElement::GetNestedByName(std::string_view name) const {
+    for (const engine::Ref<UIElement>& nested : _nested)
+        if (nested && nested->Owner().Name() == name) return nested.Get();
+    return nullptr;
+}
+
+bool UIElement::ContainsNested(const UIElement* element) const {
+    return std::any_of(_nested.begin(), _nested.end(),
+                       [element](const engine::Ref<UIElement>& e) { return e.Get() == element; });
+}
+
+bool UIElement::AddNested(UIElement* element) {
+    if (!element || ContainsNested(element)) return false;
+    _nested.emplace_back(element);
+    return true;
+}
+
+bool UIElement::RemoveNested(const UIElement* element) {
+    auto it =
+        std::find_if(_nested.begin(), _nested.end(),
+                     [element](const engine::Ref<UIElement>& e) { return e.Get() == element; });
+    if (it == _nested.end()) return false;
+    _nested.erase(it);
+    return true;
+}
+
+}  // namespace dravent
