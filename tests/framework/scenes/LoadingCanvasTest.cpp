@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "SceneTestFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "framework/scenes/DefaultLoadingCanvas.h"
+#include "framework/scenes/SceneButton.h"
+
+using namespace dravent;
+using namespace dravent::test;
+using game::SceneName;
+
+namespace {
+
+class LoadingCanvasTest : public SceneTestFixture {
+protected:
+    LoadingCanvasTest() : scenes(MakeSceneManager()) {
+        WriteScene("InitScene", 1);
+        WriteScene("Game", 12);
+        assets.SetObjectsPerFrame(3);
+    }
+    DefaultLoadingCanvas& MakeCanvas(const char* name = "LoadingCanvas") {
+        engine::SceneObject& object = Make(name);
+        auto& canvas = object.AddComponent<DefaultLoadingCanvas>();
+        auto& bar = Make("Bar", &object.GetTransform()).AddComponent<engine::Image>();
+        canvas.SetLoadingBar(&bar);
+        return canvas;
+    }
+    // Records the canvas's visibility and bar at every scene manager event, after the canvas
+    // has handled it (its listeners were added first).
+    void Watch(DefaultLoadingCanvas& canvas) {
+        auto note = [this, &canvas](const char* what) {
+            watched.push_back(std::string(what) +
+                              (canvas.Owner().ActiveSelf() ? " shown" : " hidden"));
+            fills.push_back(canvas.LoadingBar()->FillAmount());
+        };
+        scenes.OnSceneLoadStartedEvent().Add([note](SceneName) { note("started"); });
+        scenes.OnSceneLoadEndedEvent().Add([note](LoadSceneResult, SceneName) { note("ended"); });
+        scenes.OnSceneLoadPercentChangedEvent().Add(
+            [this](float percent) { progress.push_back(percent); });
+    }
+
+    SceneManager& scenes;
+    std::vector<std::string> watched;
+    std::vector<float> fills;
+    std::vector<float> progress;
+};
+
+TEST_F(LoadingCanvasTest, StartsHiddenShowsForALoadAndFillsItsBar) {
+    DefaultLoadingCanvas& canvas = MakeCanvas();
+    EXPECT_FALSE(canvas.Owner().ActiveSelf());
+    EXPECT_EQ(LoadingCanvas::Instance(), &canvas);
+    Watch(canvas);
+    std::vector<float> barDuringLoad;
+    scenes.OnSceneLoadPercentChangedEvent().Add(
+        [&](float) { barDuringLoad.push_back(canvas.LoadingBar()->FillAmount()); });
+
+    scenes.ChangeScene(SceneName::Game, true);
+    FramesUntilIdle(scenes);
+    EXPECT_EQ(watched, (std::vector<std::string>{"started shown", "ended hidden"}));
+    EXPECT_EQ(fills, (std::vector<float>{0, 1}));
+    EXPECT_EQ(barDuringLoad, progress);
+    EXPECT_GT(progress.size(), 1u);
+    // Kept across the load, and still listening.
+    EXPECT_EQ(LoadingCanvas::Instance(), &canvas);
+    scenes.ChangeScene(SceneName::InitScene, false);
+    EXPECT_EQ(watched.back(), "ended hidden");
+    EXPECT_EQ(watched.size(), 4u);
+}
+
+TEST_F(LoadingCanvasTest, AnInterruptionHidesAndShowsAgainInOneCall) {
+    DefaultLoadingCanvas& canvas = MakeCanvas();
+    std::vector<bool> shows;
+    canvas.OnShowEvent().Add([&shows](bool show) { shows.push_back(show); });
+    scenes.ChangeScene(SceneName::Game, true);
+    Frames(1);
+    scenes.ChangeScene(SceneName::InitScene, true);
+    EXPECT_EQ(shows, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(canvas.Shown());
+}
+
+TEST_F(LoadingCanvasTest, ASecondCanvasRemovesItselfAndDoesNotListen) {
+    DefaultLoadingCanvas& first = MakeCanvas("First");
+    DefaultLoadingCanvas& second = MakeCanvas("Second");
+    engine::Ref<engine::SceneObject> secondObject(&second.Owner());
+    Frames(1);
+    EXPECT_FALSE(secondObject);
+    EXPECT_EQ(LoadingCanvas::Instance(), &first);
+    scenes.ChangeScene(SceneName::Game, false);
+    EXPECT_EQ(first.LoadingBar()->FillAmount(), 1);
+}
+
+TEST_F(LoadingCanvasTest, ADestroyedCanvasStopsListening) {
+    DefaultLoadingCanvas& canvas = MakeCanvas();
+    world.DestroyImmediate(&canvas.Owner());
+    EXPECT_EQ(LoadingCanvas::Instance(), nullptr);
+    EXPECT_TRUE(scenes.OnSceneLoadStartedEvent().Empty());
+    EXPECT_TRUE(scenes.OnSceneLoadPercentChangedEvent().Empty());
+    EXPECT_TRUE(scenes.OnSceneLoadEndedEvent().Empty());
+}
+
+TEST_F(LoadingCanvasTest, SceneButtonChangesSceneInTheBackground) {
+    engine::SceneObject& object = Make("Play");
+    auto& button = object.AddComponent<engine::Button>();
+    object.AddComponent<SceneButton>().SetSceneName(SceneName::Game);
+    Listen(scenes);
+    button.OnPointerClick({});
+    EXPECT_TRUE(scenes.IsLoading());
+    FramesUntilIdle(scenes);
+    EXPECT_EQ(scenes.CurrentScene(), SceneName::Game);
+}
+
+}  // namespace
