@@ -4,7 +4,7 @@
 int main(int argc, char** argv) {
     engine::AppEntry entry;
     entry.setup = [](engine::World& world, engine::Application&) -> engine::Result<void> {
-        world.AddModule<engine::Input>();
+        world.Module<engine::Input>();
         return {};
     };
     return engine::RunApplication(argc, argv, entry);

@@ -30,6 +30,11 @@ struct AppOptions {
     int safeAreaTop = 0;
     int safeAreaBottom = 0;
     std::filesystem::path assetsDir;
+    bool demo = false;  // the engine's demo scene instead of the game
+
+    bool WantsGraphics() const { return !headless; }
+    // The frame --screenshot takes: --at-frame, else the last of --frames, else 60.
+    uint64_t ScreenshotFrame() const { return screenshotFrame.value_or(frames.value_or(60)); }
 
     // The exit code when parsing ends the run (help: 0, bad arguments: 2).
     std::optional<int> exitNow;

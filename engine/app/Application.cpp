@@ -5,7 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
@@ -18,8 +22,35 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
+Result<void> StartGraphics(World& world, const AppOptions& options) {
+    RegisterRenderComponents(world.Components());
+    Graphics& graphics = world.Module<Graphics>();
+    graphics.SetScreenSize({options.windowWidth, options.windowHeight});
+    if (!options.WantsGraphics()) return {};
+    auto context = options.offscreen
+                       ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight)
+                       : GraphicsContext::OpenWindow({.title = "Cranehouse",
+                                                      .width = options.windowWidth,
+                                                      .height = options.windowHeight});
+    if (!context) {
+        return Result<void>::Fail(
+            fmt::format("{} (run with --offscreen to render without a display, or --headless)",
+                        context.ErrorMessage()));
+    }
+    if (auto attached = graphics.AttachContext(std::move(context.Value())); !attached)
+        return attached;
+    if (!options.offscreen) {
+        world.AddModule<WindowEvents>();
+        world.GetTime().SetTargetFrameRate(60);
+    }
+    return {};
+}
+
 void RunFrames(World& world, Application& app) {
     const AppOptions& options = app.Options();
+    Graphics* graphics = world.FindModule<Graphics>();
+    const bool capture = !options.screenshot.empty() && graphics && graphics->Context();
     // Fixed frames when asked for a frame count or headless: runs repeat exactly.
     const bool fixed = options.headless || options.frames.has_value();
     auto last = Clock::now();
@@ -35,7 +66,17 @@ void RunFrames(World& world, Application& app) {
             delta = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        const bool captureNow =
+            capture && world.GetTime().FrameCount() + 1 == options.ScreenshotFrame();
+        if (captureNow) graphics->CaptureNextFrame(options.screenshot);
         world.Step(delta);
+        if (captureNow) {
+            const auto& outcome = graphics->LastCapture();
+            const bool written = outcome && outcome->Ok();
+            if (written)
+                world.Log().Info(fmt::format("wrote the screenshot {}", options.screenshot));
+            app.RequestQuit(written ? 0 : 1);
+        }
         if (options.frames && world.GetTime().FrameCount() >= *options.frames) break;
     }
 }
@@ -61,7 +102,15 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
         trace.Write("scene_loaded", {{"scene", scene.Name()}});
     });
 
-    if (entry.setup) {
+    world.Module<Input>();
+    if (Result<void> graphics = StartGraphics(world, options); !graphics) {
+        world.Log().Error(graphics.ErrorMessage());
+        trace.Write("exit", {{"code", 1}, {"reason", graphics.ErrorMessage()}});
+        return 1;
+    }
+    if (options.demo) {
+        BuildDemoScene(world);
+    } else if (entry.setup) {
         Result<void> ready = entry.setup(world, app);
         if (!ready) {
             world.Log().Error(ready.ErrorMessage());

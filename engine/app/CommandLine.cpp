@@ -42,7 +42,8 @@ AppOptions ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--dev", o.dev, "Development run: framework diagnostics go to the log");
     app.add_option("--screenshot", o.screenshot, "Write a frame as PNG to FILE and exit");
     auto* atFrameOpt =
-        app.add_option("--at-frame", atFrame, "The frame --screenshot takes (default: the last)");
+        app.add_option("--at-frame", atFrame,
+                       "The frame --screenshot takes (default: the last of --frames, else 60)");
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and analytics");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random generator");
     app.add_option("--window", window, "Window size WxH (default 540x960)");
@@ -51,6 +52,7 @@ AppOptions ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--capture-icons", o.captureIcons, "Render the block icons into assets/ and exit");
     app.add_option("--safe-area", safeArea, "Simulate a notch: TOP,BOTTOM insets in pixels");
     app.add_option("--assets", o.assetsDir, "The assets folder");
+    app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the game");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -67,6 +69,11 @@ AppOptions ParseCommandLine(int argc, const char* const* argv) {
     if (*levelOpt) o.level = level;
     if (*atFrameOpt) o.screenshotFrame = atFrame;
     o.adsEnabled = ads == "on";
+    if (o.headless && !o.screenshot.empty()) {
+        std::cerr
+            << "cranehouse: --screenshot needs graphics; use --offscreen instead of --headless\n";
+        o.exitNow = 2;
+    }
     if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight)) {
         std::cerr << "cranehouse: --window takes WxH between 64 and 8192, as in 540x960; got '"
                   << window << "'\n";

@@ -112,3 +112,35 @@ TEST_F(Run, AFailedSetupOrARequestedFailureGivesCodeOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Run, OffscreenScreenshotWritesThatFrameAndEnds) {
+    const auto png = dir / "shot.png";
+    std::vector<std::string> args = {"cranehouse", "--offscreen", "--demo", "--window", "180x320",
+                                     "--screenshot", png.string(), "--at-frame", "3",
+                                     "--data-dir", dir.string(), "--trace", trace.string()};
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    ASSERT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), AppEntry{}), 0);
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_NE(TraceLines().back().find(R"("frames":3)"), std::string::npos);
+}
+
+TEST_F(Run, AWindowThatCannotOpenEndsWithAClearMessage) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    std::vector<std::string> args = {"cranehouse", "--frames", "2", "--data-dir", dir.string()};
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    const int code = RunApplication(static_cast<int>(argv.size()), argv.data(), AppEntry{});
+    const std::string err = testing::internal::GetCapturedStderr();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("--offscreen"), std::string::npos) << err;
+}
+
+}  // namespace
