@@ -45,6 +45,7 @@ public:
     bool Enabled() const { return _enabled; }
     // Takes over the drawing; what is on screen now is shown on the new presenter.
     void SetPresenter(std::unique_ptr<IAdsPresenter> presenter);
+    bool HasPresenter() const { return _presenter != nullptr; }
 
     // Once per frame, with the unscaled time since start.
     void Update(double unscaledNow);
