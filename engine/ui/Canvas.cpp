@@ -20,7 +20,7 @@ void Canvas::SetSortOrder(int order) {
 }
 
 RectTransform* Canvas::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 bool Canvas::IsRoot() const {

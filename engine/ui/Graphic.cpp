@@ -10,7 +10,7 @@ void Graphic::Reflect(FieldVisitor& v) {
 }
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 }  // namespace engine

@@ -27,13 +27,13 @@ void LayoutGroup::SetSettings(const LinearLayoutSettings& settings) {
 }
 
 void LayoutGroup::Apply() {
-    auto* self = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* self = RectTransform::Of(&GetTransform());
     if (!self) return;
     const Rect container = self->GetRect();
     _children.clear();
     _sizes.clear();
     for (Transform* child : self->Children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = RectTransform::Of(child);
         if (!rect || !rect->Owner().ActiveSelf()) continue;
         _children.push_back(rect);
         _sizes.push_back(rect->GetRect().Size());

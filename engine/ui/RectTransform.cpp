@@ -14,15 +14,27 @@ void RectTransform::Reflect(FieldVisitor& v) {
     Field(v, "sizeDelta", _sizeDelta);
     Field(v, "anchoredPosition", _anchoredPosition);
     _needsSync = true;
+    _rectValid = false;
+}
+
+RectTransform* RectTransform::Of(Transform* transform) {
+    // By type identity: layout asks this for every node every frame, and a failing
+    // dynamic_cast costs string compares.
+    if (!transform || &transform->Type() != &ComponentType::Of<RectTransform>()) return nullptr;
+    return static_cast<RectTransform*>(transform);
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    return dynamic_cast<RectTransform*>(Parent());
+    return Of(Parent());
 }
 
 Rect RectTransform::GetRect() const {
-    const RectTransform* parent = ParentRect();
-    return LocalRect(Anchors(), parent ? parent->GetRect().Size() : Vec2{0, 0});
+    if (!_rectValid) {
+        const RectTransform* parent = ParentRect();
+        _rect = LocalRect(Anchors(), parent ? parent->GetRect().Size() : Vec2{0, 0});
+        _rectValid = true;
+    }
+    return _rect;
 }
 
 RectAnchors RectTransform::Anchors() const {
@@ -36,6 +48,7 @@ Vec2 RectTransform::AnchorOffset() const {
 }
 
 void RectTransform::SyncSelf() {
+    _rectValid = false;
     const Vec2 target = _anchoredPosition + AnchorOffset();
     _needsSync = false;
     _syncedLocal = target;
@@ -46,11 +59,12 @@ void RectTransform::SyncSelf() {
 void RectTransform::SyncLayout() {
     SyncSelf();
     for (Transform* child : Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->SyncLayout();
+        if (RectTransform* rect = Of(child)) rect->SyncLayout();
     }
 }
 
 void RectTransform::OnTransformChanged() {
+    _rectValid = false;  // a new parent, or a parent resized, changes the rect
     if (_needsSync) return;
     const Vec3 local = LocalPosition();
     if (local.x == _syncedLocal.x && local.y == _syncedLocal.y) return;

@@ -47,6 +47,9 @@ public:
     // Brings the local position in line with the anchored position; this one and below.
     void SyncLayout();
 
+    // The transform as a rect transform, or nullptr (cheaper than a dynamic_cast).
+    static RectTransform* Of(Transform* transform);
+
 protected:
     void OnTransformChanged() override;
 
@@ -64,6 +67,8 @@ private:
     Vec2 _anchoredPosition{0, 0};
     Vec2 _syncedLocal{0, 0};  // the local x, y that the anchored position last produced
     bool _needsSync = true;   // the fields were set directly; the local position must follow
+    mutable Rect _rect;
+    mutable bool _rectValid = false;
 };
 
 }  // namespace engine

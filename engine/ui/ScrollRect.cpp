@@ -20,7 +20,7 @@ void ScrollRect::Reflect(FieldVisitor& v) {
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* viewport = _viewport.Get()) return viewport;
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 bool ScrollRect::ContentInView(Extent& content, Extent& view) const {

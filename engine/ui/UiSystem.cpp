@@ -4,16 +4,18 @@
 #include <cctype>
 
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEnumNames.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
-    registry.Register<Image>();
+    registry.Register<UiImage>();
     registry.Register<Text>();
     registry.Register<Mask>();
     registry.Register<Button>();
@@ -108,13 +110,16 @@ void UiSystem::SortCanvases() {
 void UiSystem::RunLayoutGroups(Transform& t) {
     SceneObject& object = t.Owner();
     if (!object.ActiveInHierarchy()) return;
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) {
+    if (LayoutGroup* group = _parts.Find(object).layout; group && group->IsActiveAndEnabled()) {
         group->Apply();
     }
     for (Transform* child : t.Children()) RunLayoutGroups(*child);
 }
 
 void UiSystem::UpdateLayout() {
+    if (const Graphics* graphics = GetWorld().FindModule<Graphics>()) {
+        _screen = graphics->ScreenSize();
+    }
     const Vec2 screen{static_cast<float>(_screen.x), static_cast<float>(_screen.y)};
     for (const Ref<Canvas>& canvas : _canvases) {
         if (!canvas || !canvas->IsRoot()) continue;
@@ -128,16 +133,11 @@ void UiSystem::UpdateLayout() {
 
 const UiDrawList& UiSystem::BuildDrawList() {
     _drawList.Clear();
-    Walk([this](SceneObject& object, const UiNodeState& state) {
-        if (auto* selectable = object.GetComponent<Selectable>()) {
-            selectable->UpdateVisual(state.interactable);
-        }
-        auto* graphic = object.GetComponent<Graphic>();
+    Walk([this](SceneObject& object, const UiParts& parts, const UiNodeState& state) {
+        if (parts.selectable) parts.selectable->UpdateVisual(state.interactable);
+        Graphic* graphic = parts.graphic;
         if (!graphic || !graphic->IsActiveAndEnabled() || state.alpha <= 0) return;
-        if (const Mask* mask = object.GetComponent<Mask>();
-            mask && mask->Enabled() && !mask->ShowMaskGraphic()) {
-            return;
-        }
+        if (parts.mask && parts.mask->Enabled() && !parts.mask->ShowMaskGraphic()) return;
         const Transform& t = object.GetTransform();
         // Graphics populate in white; colour, tint and fade come in here, so a colour tween
         // never lays text out again.
@@ -145,23 +145,47 @@ const UiDrawList& UiSystem::BuildDrawList() {
         _sink.Begin(t.LocalToWorldMatrix(),
                     {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * state.alpha},
                     state.clipped, state.clip);
-        // World units are screen pixels under a canvas: the x axis's length is the scale.
-        const float pixelsPerUnit = Magnitude(t.TransformVector(vec3::Right));
-        if (pixelsPerUnit > 0) graphic->Populate(_sink, pixelsPerUnit);
+        // Text is rasterised at the canvas's scale, not at its own: a label that grows or
+        // pulses is scaled as a picture instead of filling the atlas with a size per frame.
+        if (Magnitude(t.TransformVector(vec3::Right)) > 0)
+            graphic->Populate(_sink, state.canvasScale);
     });
     return _drawList;
 }
 
+void UiSystem::OnRender() {
+    BuildDrawList();
+    if (_listening) return;
+    if (Graphics* graphics = GetWorld().FindModule<Graphics>()) {
+        std::weak_ptr<UiSystem*> self = _self;
+        graphics->OnScreenDrawn().Add([self](Renderer& renderer) {
+            if (auto alive = self.lock()) (*alive)->DrawOver(renderer);
+        });
+        _listening = true;
+    }
+}
+
+void UiSystem::DrawOver(Renderer& renderer) {
+    if (!_uiRenderer) _uiRenderer = std::make_unique<UiRenderer>();
+    Result<void> drawn = _uiRenderer->Draw(renderer, _drawList);
+    // A failure that repeats every frame is told once, until it changes.
+    const std::string error = drawn ? std::string() : drawn.ErrorMessage();
+    if (!error.empty() && error != _lastDrawError) {
+        GetWorld().Log().Error("UI: drawing the canvases failed: " + error);
+    }
+    _lastDrawError = error;
+}
+
 Graphic* UiSystem::Raycast(const Vec2& screenPoint) {
     Graphic* top = nullptr;
-    Walk([&](SceneObject& object, const UiNodeState& state) {
+    Walk([&](SceneObject&, const UiParts& parts, const UiNodeState& state) {
         if (!state.blocksRaycasts) return;
         if (state.clipped &&
             !(screenPoint.x >= state.clip.XMin() && screenPoint.x <= state.clip.XMax() &&
               screenPoint.y >= state.clip.YMin() && screenPoint.y <= state.clip.YMax())) {
             return;
         }
-        auto* graphic = object.GetComponent<Graphic>();
+        Graphic* graphic = parts.graphic;
         if (!graphic || !graphic->IsActiveAndEnabled() || !graphic->RaycastTarget()) return;
         RectTransform* rect = graphic->GetRectTransform();
         if (rect && rect->ContainsWorldPoint(screenPoint)) top = graphic;

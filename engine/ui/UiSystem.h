@@ -16,11 +16,14 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
 class ComponentRegistry;
 class Graphic;
+class Renderer;
+class UiRenderer;
 
 // Lets scene files name the UI's component types.
 void RegisterUiComponents(ComponentRegistry& registry);
@@ -31,7 +34,8 @@ struct UiNodeState {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool clipped = false;
-    Rect clip;  // screen pixels, when clipped
+    Rect clip;              // screen pixels, when clipped
+    float canvasScale = 1;  // screen pixels per unit of the root canvas
 };
 
 // The world's UI: the screen and its safe area, the fonts, the canvases. Each frame, after the
@@ -43,6 +47,8 @@ public:
     ~UiSystem() override;
     int Order() const override { return 900; }  // after everything else has moved things
 
+    // The screen in pixels: the Graphics module's, when there is one (read each frame), else
+    // what was set here.
     Vec2i ScreenSize() const { return _screen; }
     void SetScreenSize(const Vec2i& size) { _screen = size; }
     // Pixels a notch or rounded corners take from the top and bottom of the screen.
@@ -69,15 +75,19 @@ public:
     Graphic* Raycast(const Vec2& screenPoint);
 
     void OnLateUpdate() override { UpdateLayout(); }
-    void OnRender() override { BuildDrawList(); }
+    // Builds the draw list; the Graphics module, when there is one, has it drawn over the
+    // scene once the cameras are done.
+    void OnRender() override;
 
-    // Calls visit(object, state) for every active object under the root canvases, in draw
-    // order.
+    // Calls visit(object, parts, state) for every active object under the root canvases, in
+    // draw order.
     template <class Visit>
     void Walk(Visit&& visit) {
         for (const Ref<Canvas>& canvas : _canvases) {
             if (canvas && canvas->IsRoot() && canvas->GetRectTransform()) {
-                WalkFrom(canvas->GetTransform(), UiNodeState{}, visit);
+                UiNodeState root;
+                root.canvasScale = canvas->ScaleFactor();
+                WalkFrom(canvas->GetTransform(), root, visit);
             }
         }
     }
@@ -99,22 +109,30 @@ private:
     std::string _fontLibraryError;
     std::map<std::string, FontEntry, std::less<>> _fonts;
 
+    UiPartFinder _parts;
     UiDrawList _drawList;
     CanvasMeshSink _sink{_drawList};
+    void DrawOver(Renderer& renderer);
+    std::unique_ptr<UiRenderer> _uiRenderer;
+    std::string _lastDrawError;
+    bool _listening = false;
+    // The Graphics module may outlive this one: its listener checks this first.
+    std::shared_ptr<UiSystem*> _self = std::make_shared<UiSystem*>(this);
 };
 
 template <class Visit>
 void UiSystem::WalkFrom(Transform& t, UiNodeState state, Visit& visit) {
     SceneObject& object = t.Owner();
     if (!object.ActiveInHierarchy()) return;
-    if (const CanvasGroup* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+    const UiParts parts = _parts.Find(object);
+    if (const CanvasGroup* group = parts.group; group && group->Enabled()) {
         state.alpha *= group->EffectiveAlpha();
         state.interactable = state.interactable && group->Interactable();
         state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
     }
-    visit(object, state);
-    if (const Mask* mask = object.GetComponent<Mask>(); mask && mask->Enabled()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&t)) {
+    visit(object, parts, state);
+    if (const Mask* mask = parts.mask; mask && mask->Enabled()) {
+        if (auto* rect = RectTransform::Of(&t)) {
             const Rect r = rect->WorldRect();
             if (state.clipped) {
                 const float xMin = std::max(r.XMin(), state.clip.XMin());

@@ -8,8 +8,8 @@ class Texture;
 // What a batch of UI triangles samples: a texture, a page of a font's glyph atlas, or nothing
 // (plain white, so the vertex colour shows as it is).
 struct UiTextureKey {
-    const Texture* texture = nullptr;
-    const Font* font = nullptr;
+    Texture* texture = nullptr;
+    Font* font = nullptr;  // its atlas pages are uploaded (and marked clean) by the renderer
     int page = 0;
     bool operator==(const UiTextureKey&) const = default;
 };

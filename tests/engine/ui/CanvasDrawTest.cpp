@@ -3,10 +3,10 @@
 #include "GeometryTestUtil.h"
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 namespace {
@@ -26,8 +26,8 @@ TEST_F(CanvasDrawTest, SiblingsDrawInOrderAndGroupsMultiplyAlpha) {
     Canvas& canvas = MakeCanvas("Canvas");
     RectTransform& outer = MakeRect("Outer", canvas.GetTransform(), {0, 0}, {1080, 1920});
     RectTransform& inner = MakeRect("Inner", outer, {0, 0}, {1080, 1920});
-    Image& red = MakeWith<Image>("Red", inner, {0, 0}, {100, 100});
-    Image& blue = MakeWith<Image>("Blue", inner, {50, 50}, {100, 100});
+    UiImage& red = MakeWith<UiImage>("Red", inner, {0, 0}, {100, 100});
+    UiImage& blue = MakeWith<UiImage>("Blue", inner, {50, 50}, {100, 100});
     red.SetColor(Color::Red());
     blue.SetColor({0, 0, 1, 0.8f});
     outer.Owner().AddComponent<CanvasGroup>().SetAlpha(0.5f);
@@ -47,9 +47,9 @@ TEST_F(CanvasDrawTest, SiblingsDrawInOrderAndGroupsMultiplyAlpha) {
 
 TEST_F(CanvasDrawTest, MasksClipTheirChildrenNotThemselves) {
     Canvas& canvas = MakeCanvas("Canvas");
-    Image& frame = MakeWith<Image>("Frame", canvas.GetTransform(), {100, 100}, {200, 200});
+    UiImage& frame = MakeWith<UiImage>("Frame", canvas.GetTransform(), {100, 100}, {200, 200});
     frame.Owner().AddComponent<Mask>();
-    MakeWith<Image>("Wide", frame.GetTransform(), {-50, 50}, {400, 50});
+    MakeWith<UiImage>("Wide", frame.GetTransform(), {-50, 50}, {400, 50});
     Frames(1);
     const UiMesh drawn = Drawn();
     EXPECT_NEAR(enginetest::MeshArea(drawn), 200 * 200 + 200 * 50, 1e-2f);
@@ -65,7 +65,7 @@ TEST_F(CanvasDrawTest, MasksClipTheirChildrenNotThemselves) {
 TEST_F(CanvasDrawTest, HalfFilledBarCoversHalfItsRectOnScreen) {
     Canvas& canvas = MakeCanvas("Canvas");
     ASSERT_TRUE(canvas.Scaler().SetReferenceResolution(kScreen * 0.5f));  // two pixels a unit
-    Image& bar = MakeWith<Image>("Bar", canvas.GetTransform(), {10, 10}, {300, 40});
+    UiImage& bar = MakeWith<UiImage>("Bar", canvas.GetTransform(), {10, 10}, {300, 40});
     bar.SetType(ImageType::Filled);
     bar.SetFillMethod(FillMethod::Radial360);
     bar.SetFillAmount(0.5f);

@@ -4,10 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiImage.h"
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ protected:
     // A button: an image that takes raycasts, with a counter on its click event.
     Button& MakeButton(const char* name, Transform& parent, Vec2 at, Vec2 size, int& clicks) {
         RectTransform& rect = MakeRect(name, parent, at, size);
-        rect.Owner().AddComponent<Image>();
+        rect.Owner().AddComponent<UiImage>();
         Button& button = rect.Owner().AddComponent<Button>();
         button.OnClick().Add([&clicks] { ++clicks; });
         return button;
@@ -56,7 +56,7 @@ TEST_F(EventSystemTest, PressedButtonShowsItsTintWhileHeld) {
     Canvas& canvas = MakeCanvas("Canvas");
     int clicks = 0;
     Button& button = MakeButton("A", canvas.GetTransform(), {0, 0}, {100, 100}, clicks);
-    Graphic& image = *button.GetComponent<Image>();
+    Graphic& image = *button.GetComponent<UiImage>();
     Frames(1);
     EXPECT_EQ(image.Tint(), button.NormalColor());
     Press({50, 50});
@@ -133,8 +133,8 @@ TEST_F(EventSystemTest, HigherSortOrderIsOnTop) {
 TEST_F(EventSystemTest, ToggleFlipsOnClickAndShowsItsMark) {
     Canvas& canvas = MakeCanvas("Canvas");
     RectTransform& rect = MakeRect("Toggle", canvas.GetTransform(), {0, 0}, {100, 100});
-    rect.Owner().AddComponent<Image>();
-    Image& mark = MakeWith<Image>("Mark", rect, {10, 10}, {80, 80});
+    rect.Owner().AddComponent<UiImage>();
+    UiImage& mark = MakeWith<UiImage>("Mark", rect, {10, 10}, {80, 80});
     mark.SetRaycastTarget(false);
     Toggle& toggle = rect.Owner().AddComponent<Toggle>();
     toggle.SetCheckGraphic(&mark);
@@ -156,7 +156,7 @@ protected:
     void SetUp() override {
         Canvas& canvas = MakeCanvas("Canvas");
         RectTransform& view = MakeRect("Scroll", canvas.GetTransform(), {100, 100}, {400, 200});
-        view.Owner().AddComponent<Image>();
+        view.Owner().AddComponent<UiImage>();
         view.Owner().AddComponent<Mask>();
         scroll = &view.Owner().AddComponent<ScrollRect>();
         content = &MakeRect("Content", view, {0, 0}, {1000, 300});

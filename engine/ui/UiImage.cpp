@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <cmath>
 
@@ -12,8 +12,9 @@
 
 namespace engine {
 
-void Image::Reflect(FieldVisitor& v) {
+void UiImage::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
+    Field(v, "sprite", _sprite);
     Field(v, "type", _type);
     Field(v, "fillMethod", _fill.method);
     Field(v, "fillOrigin", _fill.origin);
@@ -21,12 +22,12 @@ void Image::Reflect(FieldVisitor& v) {
     Field(v, "fillClockwise", _fill.clockwise);
 }
 
-void Image::SetFillMethod(FillMethod method) {
+void UiImage::SetFillMethod(FillMethod method) {
     _fill.method = method;
     if (!FillOriginFits(method, _fill.origin)) _fill.origin = DefaultFillOrigin(method);
 }
 
-Result<void> Image::SetFillOrigin(FillOrigin origin) {
+Result<void> UiImage::SetFillOrigin(FillOrigin origin) {
     if (!FillOriginFits(_fill.method, origin)) {
         return Result<void>::Fail(std::string("UI: image fill origin ") +
                                   std::string(EnumToString(origin)) + " does not fit a " +
@@ -36,17 +37,25 @@ Result<void> Image::SetFillOrigin(FillOrigin origin) {
     return {};
 }
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     _fill.amount = std::isnan(amount) ? 0.0f : Clamp01(amount);
 }
 
-void Image::Populate(UiMeshSink& sink, float) {
+void UiImage::Populate(UiMeshSink& sink, float) {
     const RectTransform* rect = GetRectTransform();
     if (!rect) return;
     _mesh.Clear();
     const Color color = Color::White();  // the canvas applies the graphic's colour
+    Vec2 uvMin{0, 0}, uvMax{1, 1};
+    UiTextureKey texture;
+    if (const Sprite* sprite = _sprite.Get(); sprite && sprite->GetTexture()) {
+        const Rect uv = sprite->UvRect();
+        uvMin = {uv.XMin(), uv.YMin()};
+        uvMax = {uv.XMax(), uv.YMax()};
+        texture.texture = sprite->GetTexture();
+    }
     if (_type == ImageType::Simple) {
-        AppendSimpleImage(_mesh, rect->GetRect(), {0, 0}, {1, 1}, color);
+        AppendSimpleImage(_mesh, rect->GetRect(), uvMin, uvMax, color);
     } else {
         ImageFill fill = _fill;
         if (!FillOriginFits(fill.method, fill.origin)) {
@@ -61,9 +70,9 @@ void Image::Populate(UiMeshSink& sink, float) {
             }
             fill.origin = DefaultFillOrigin(fill.method);
         }
-        AppendFilledImage(_mesh, rect->GetRect(), {0, 0}, {1, 1}, color, fill);
+        AppendFilledImage(_mesh, rect->GetRect(), uvMin, uvMax, color, fill);
     }
-    sink.Add(_mesh, {});
+    sink.Add(_mesh, texture);
 }
 
 }  // namespace engine

@@ -1,16 +1,19 @@
 #pragma once
 #include "engine/core/Result.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImageFill.h"
 
 namespace engine {
 
-// A coloured rect, whole or filled part way (bars, radial timers).
-class Image : public Graphic {
-    ENGINE_COMPONENT(Image)
+// A coloured rect, or a sprite stretched over it,, whole or filled part way (bars, radial timers).
+class UiImage : public Graphic {
+    ENGINE_COMPONENT(UiImage)
 public:
     void Reflect(FieldVisitor& v) override;
 
+    Sprite* GetSprite() const { return _sprite.Get(); }
+    void SetSprite(Sprite* sprite) { _sprite = sprite; }
     ImageType GetType() const { return _type; }
     void SetType(ImageType type) { _type = type; }
     FillMethod GetFillMethod() const { return _fill.method; }
@@ -27,6 +30,7 @@ public:
     void Populate(UiMeshSink& sink, float pixelsPerUnit) override;
 
 private:
+    Ref<Sprite> _sprite;
     ImageType _type = ImageType::Simple;
     ImageFill _fill;
     UiMesh _mesh;

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class CanvasGroup;
+class Component;
+class ComponentType;
+class Graphic;
+class LayoutGroup;
+class Mask;
+class SceneObject;
+class Selectable;
+
+// The UI components of one object (the first of each kind), enabled or not.
+struct UiParts {
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    Mask* mask = nullptr;
+    Selectable* selectable = nullptr;
+    LayoutGroup* layout = nullptr;
+};
+
+// Finds UI parts for the per-frame walks. What a component is follows from its concrete type,
+// so each type is asked once (by dynamic_cast) and remembered; a walk then costs a pointer
+// compare per component.
+class UiPartFinder {
+public:
+    UiParts Find(const SceneObject& object);
+
+private:
+    uint8_t RoleOf(Component& component);
+    std::vector<std::pair<const ComponentType*, uint8_t>> _roles;
+};
+
+}  // namespace engine
