@@ -6,8 +6,8 @@
 
 namespace dravent {
 
-// Audio messages go to the running world's platform log (stderr when no world runs). The one
-// place to point at the framework log once the audio code moves over to it.
+// Audio warnings and errors go to the platform log of the running world (stderr when no world
+// runs), also in shipped runs: a missing clip or container must be visible to whoever plays.
 void AudioLog(engine::LogType type, std::string text,
               std::source_location at = std::source_location::current());
 
