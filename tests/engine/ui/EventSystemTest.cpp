@@ -12,6 +12,19 @@
 namespace engine {
 namespace {
 
+// Writes down the drag events it gets.
+class DragRecorder : public Component,
+                     public BeginDragHandler,
+                     public DragHandler,
+                     public EndDragHandler {
+    ENGINE_COMPONENT(DragRecorder)
+public:
+    void OnBeginDrag(const PointerEventData& d) override { events.push_back({'b', d.position}); }
+    void OnDrag(const PointerEventData& d) override { events.push_back({'d', d.delta}); }
+    void OnEndDrag(const PointerEventData& d) override { events.push_back({'e', d.position}); }
+    std::vector<std::pair<char, Vec2>> events;
+};
+
 class EventSystemTest : public enginetest::UiFixture {
 protected:
     // A button: an image that takes raycasts, with a counter on its click event.
@@ -149,6 +162,24 @@ TEST_F(EventSystemTest, ToggleFlipsOnClickAndShowsItsMark) {
     EXPECT_TRUE(mark.Enabled());
     toggle.SetIsOn(true);  // no change, no event
     EXPECT_EQ(changes.size(), 3u);
+}
+
+TEST_F(EventSystemTest, DragsReportTheMovementSinceTheLastDragEvent) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    UiImage& handle = MakeWith<UiImage>("Handle", canvas.GetTransform(), {0, 0}, {100, 100});
+    auto& recorder = handle.Owner().AddComponent<DragRecorder>();
+    Frames(1);
+    using Events = std::vector<std::pair<char, Vec2>>;
+    Press({50, 50});
+    MoveTo({54, 50});  // within the threshold: no drag yet
+    EXPECT_EQ(recorder.events, Events{});
+    MoveTo({70, 50});
+    MoveTo({80, 45});
+    MoveTo({80, 45});  // no movement, no event
+    Release({60, 40});
+    const Events expected = {
+        {'b', {70, 50}}, {'d', {20, 0}}, {'d', {10, -5}}, {'d', {-20, -5}}, {'e', {60, 40}}};
+    EXPECT_EQ(recorder.events, expected);
 }
 
 class ScrollRectTest : public EventSystemTest {
