@@ -8,7 +8,12 @@ void DefaultLoadingCanvas::Reflect(engine::FieldVisitor& v) {
 }
 
 void DefaultLoadingCanvas::SetFill(float amount) {
-    if (engine::Image* bar = _loadingBar.Get()) bar->SetFillAmount(amount);
+    engine::UiImage* bar = _loadingBar.Get();
+    if (!bar) return;
+    // A scene file cannot name an image's type (its "type" key names the component), and a bar
+    // is drawn filled.
+    if (bar->GetType() != engine::ImageType::Filled) bar->SetType(engine::ImageType::Filled);
+    bar->SetFillAmount(amount);
 }
 
 void DefaultLoadingCanvas::OnSceneLoadStarted(game::SceneName) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "framework/scenes/LoadingCanvas.h"
 
 namespace dravent {
@@ -10,8 +10,8 @@ class DefaultLoadingCanvas : public LoadingCanvas {
     ENGINE_COMPONENT(DefaultLoadingCanvas)
 public:
     void Reflect(engine::FieldVisitor& v) override;
-    engine::Image* LoadingBar() const { return _loadingBar.Get(); }
-    void SetLoadingBar(engine::Image* bar) { _loadingBar = bar; }
+    engine::UiImage* LoadingBar() const { return _loadingBar.Get(); }
+    void SetLoadingBar(engine::UiImage* bar) { _loadingBar = bar; }
 
 protected:
     void OnSceneLoadStarted(game::SceneName sceneName) override;
@@ -21,7 +21,7 @@ protected:
 private:
     void SetFill(float amount);
 
-    engine::Ref<engine::Image> _loadingBar;
+    engine::Ref<engine::UiImage> _loadingBar;
 };
 
 }  // namespace dravent

@@ -2,7 +2,7 @@
 
 #include "SceneTestFixture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "framework/scenes/DefaultLoadingCanvas.h"
 #include "framework/scenes/SceneButton.h"
 
@@ -22,7 +22,7 @@ protected:
     DefaultLoadingCanvas& MakeCanvas(const char* name = "LoadingCanvas") {
         engine::SceneObject& object = Make(name);
         auto& canvas = object.AddComponent<DefaultLoadingCanvas>();
-        auto& bar = Make("Bar", &object.GetTransform()).AddComponent<engine::Image>();
+        auto& bar = Make("Bar", &object.GetTransform()).AddComponent<engine::UiImage>();
         canvas.SetLoadingBar(&bar);
         return canvas;
     }

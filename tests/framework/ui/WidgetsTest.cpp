@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/UiFixture.h"
+#include "engine/ui/UiImage.h"
 #include "framework/ui/DraggableUIElement.h"
 #include "framework/ui/SafeAreaHelper.h"
 #include "framework/ui/SceneObjectToggleButton.h"
@@ -46,7 +46,8 @@ TEST_F(WidgetsTest, AWidgetWithoutAButtonIsReported) {
 
 TEST_F(WidgetsTest, DraggedElementFollowsThePointerUnclamped) {
     engine::Canvas& canvas = MakeCanvas("Canvas");
-    auto& image = MakeWith<engine::Image>("Handle", canvas.GetTransform(), {100, 100}, {100, 100});
+    auto& image =
+        MakeWith<engine::UiImage>("Handle", canvas.GetTransform(), {100, 100}, {100, 100});
     image.Owner().AddComponent<DraggableUIElement>();
     world.Module<engine::EventSystem>();
     Frames(1);
