@@ -1,0 +1,98 @@
+#include "framework/startup/Initializer.h"
+
+#include "engine/core/World.h"
+#include "framework/scenes/SceneManager.h"
+#include "framework/startup/CoreServices.h"
+#include "framework/startup/StartupState.h"
+
+namespace dravent {
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+
+engine::WaitUntil UntilLoaded(ILoadableService* service) {
+    return engine::WaitUntil{[service] { return service->IsLoaded(); }};
+}
+// A scene service destroyed while it is awaited counts as absent.
+engine::WaitUntil UntilLoaded(engine::Ref<LoadableMonoService> service) {
+    return engine::WaitUntil{[service] { return !service || service->IsLoaded(); }};
+}
+}  // namespace
+
+Initializer::Initializer() {
+    _loadableCoreServices.push_back(std::make_unique<CoreServices>());
+}
+
+void Initializer::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "_logToUI", _logToUI);
+    engine::Field(v, "_sceneToLoad", _sceneToLoad);
+    engine::Field(v, "_asyncLoadableServiceTemplates", _asyncLoadableServiceTemplates);
+    engine::Field(v, "_orderedLoadableServices", _orderedLoadableServices);
+}
+
+bool Initializer::InitializationComplete() {
+    engine::World* world = engine::World::Current();
+    const StartupState* state = world ? world->FindModule<StartupState>() : nullptr;
+    return state && state->InitializationComplete();
+}
+
+void Initializer::OnStart() {
+    StartupState& state = GetWorld().Module<StartupState>();
+    if (state.WasInitializerUsed()) {
+        GetWorld().Destroy(&Owner());
+        return;
+    }
+    state.SetInitializerUsed();
+    GetWorld().GetTime().SetTargetFrameRate(kTargetFrameRate);
+    StartRoutine(LoadServicesRoutine());
+}
+
+LoadableMonoService* Initializer::Entry(std::vector<engine::Ref<LoadableMonoService>>& list,
+                                        size_t slot, const char* listName) {
+    LoadableMonoService* service = list[slot].Get();
+    if (!service)
+        GetWorld().Log().Error("Initializer on '" + Owner().Name() + "': " + listName + " slot " +
+                               std::to_string(slot) + " is empty; skipped");
+    return service;
+}
+
+engine::Routine Initializer::LoadServicesRoutine() {
+    for (auto& service : _loadableCoreServices) service->StartLoad(*this);
+    // Named waits: awaiting a temporary WaitUntil with captures crashed under g++ 12.
+    for (auto& service : _loadableCoreServices) {
+        engine::WaitUntil loaded = UntilLoaded(service.get());
+        co_await loaded;
+    }
+
+    for (size_t i = 0; i < _asyncLoadableServiceTemplates.size(); ++i)
+        if (LoadableMonoService* service =
+                Entry(_asyncLoadableServiceTemplates, i, "_asyncLoadableServiceTemplates"))
+            service->StartLoad(*this);
+    for (const auto& service : _asyncLoadableServiceTemplates) {
+        if (!service) continue;
+        engine::WaitUntil loaded = UntilLoaded(service);
+        co_await loaded;
+    }
+
+    for (size_t i = 0; i < _orderedLoadableServices.size(); ++i) {
+        LoadableMonoService* service =
+            Entry(_orderedLoadableServices, i, "_orderedLoadableServices");
+        if (!service) continue;
+        service->StartLoad(*this);
+        engine::WaitUntil loaded = UntilLoaded(engine::Ref<LoadableMonoService>(service));
+        co_await loaded;
+    }
+    OnAllServicesLoaded();
+}
+
+void Initializer::OnAllServicesLoaded() {
+    if (ISceneManager* scenes = SceneManager::Instance())
+        scenes->ChangeScene(_sceneToLoad, true);
+    else
+        GetWorld().Log().Error("Initializer on '" + Owner().Name() +
+                               "': there is no SceneManager to load the next scene with");
+    GetWorld().Module<StartupState>().SetInitializationComplete();
+    GetWorld().Destroy(&Owner());
+}
+
+}  // namespace dravent

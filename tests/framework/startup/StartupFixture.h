@@ -1,0 +1,73 @@
+#pragma once
+// A headless world set up as the program sets it up (deviceless sound, an in-memory preference
+// store), on the shipped assets or on a folder of the test's own.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/startup/FrameworkComponents.h"
+#include "support/WorldFixture.h"
+
+namespace dravent::test {
+
+inline std::filesystem::path ShippedAssets() {
+    if (const char* dir = std::getenv("CRANEHOUSE_ASSETS")) return dir;
+    return std::filesystem::path(__FILE__).parent_path() / "../../../assets";
+}
+
+class StartupFixture : public enginetest::WorldFixture {
+protected:
+    explicit StartupFixture(const std::filesystem::path& assetsRoot = ShippedAssets())
+        : assets(world.AddModule<engine::AssetDatabase>(assetsRoot)) {
+        world.AddModule<engine::Input>();
+        world.AddModule<engine::Tweens>();
+        world.AddModule<engine::Physics>();
+        world.AddModule<engine::Audio>(engine::Audio::Output::Deviceless);
+        world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
+        world.AddModule<engine::UiSystem>();
+        world.AddModule<engine::Graphics>();
+        engine::RegisterUiComponents(world.Components());
+        engine::RegisterRenderComponents(world.Components());
+        engine::Physics::RegisterComponents(world.Components());
+        engine::RegisterAudioComponents(world);
+        RegisterFrameworkComponents(world);
+        world.Log().SetStderrLevel(engine::LogType::Exception);
+        world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
+            (m.type == engine::LogType::Info ? infos : errors).push_back(m.text);
+        });
+    }
+
+    uint64_t Frame() const { return world.GetTime().FrameCount(); }
+    std::vector<std::string> KeptNames() {
+        std::vector<std::string> names;
+        for (const engine::Transform* root : world.KeptScene().Roots())
+            names.push_back(root->Owner().Name());
+        return names;
+    }
+    // Whether the object of that name carries a T.
+    template <class T>
+    bool Carries(const char* name) const {
+        const engine::SceneObject* object = world.FindObject(name);
+        return object && object->GetComponent<T>();
+    }
+    bool Said(const std::vector<std::string>& lines, const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    engine::AssetDatabase& assets;
+    std::vector<std::string> infos;   // info lines
+    std::vector<std::string> errors;  // warnings and worse
+};
+
+}  // namespace dravent::test
