@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "framework/input/InputLog.h"
+#include "framework/log/Log.h"
 #include "framework/util/CameraHelpers.h"
 
 namespace dravent {
@@ -12,7 +12,7 @@ const engine::Camera* PointerRays::ResolveCamera(const engine::Camera* given) {
     if (const CameraHelpers::Entry entry = CameraHelpers::LastActivated())
         if (const auto* camera = dynamic_cast<const engine::Camera*>(entry->link.Get()))
             return camera;
-    InputLog::Error("Camera not found");
+    Log::Error("Camera not found");
     return nullptr;
 }
 

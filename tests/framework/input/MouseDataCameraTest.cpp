@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,10 @@ const Vec2 kCentre{270, 480};
 class MouseDataCamera : public enginetest::WorldFixture {
 protected:
     MouseDataCamera() : input(world.AddModule<engine::Input>()) {
+        // A development run, in which the framework's log writes to the platform log.
+        engine::AppOptions options;
+        options.dev = true;
+        world.AddModule<engine::Application>(options);
         world.AddModule<engine::Physics>();
         controller = &Make("InputController").AddComponent<InputController>();
         world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
