@@ -61,8 +61,10 @@ public:
 
 private:
     void FinishStruct(StructContainer& finished);
-    void TakeBlock(Level& level);
+    // False when the structure gave no usable block.
+    bool TakeBlock(Level& level);
     void SwingIn();
+    void WalkFrom(int index, int direction);
     bool BlocksAtRest() const;
     engine::Vec3 HeadRestUnderRope(float cap) const;
 
@@ -91,6 +93,10 @@ private:
     std::vector<engine::Ref<BuildBlock>> _settedBlocks;
     engine::Tween WaitNextBlock;
     engine::Tween WaitNextMovement;
+    // The 0.1 s between a throw and settling; cancelled by a reset so it cannot leak into the
+    // next level.
+    engine::Tween _waitThrowSettle;
+    bool _warnedArm = false;
 };
 
 }  // namespace game

@@ -40,10 +40,10 @@ public:
     void NextLevel();
     void CameraWinMovement(std::function<void()> callback);
 
-    game::Crane* Crane() const { return _crane.Get(); }
+    game::Crane* Crane() const;
     float ProjectorsFar() const { return _projectorsFar; }
     float CraneMovementOffset() const { return _craneMovementOffset; }
-    // The level's last-floor point raised by the room height; the origin when there is none.
+    // The level's last-floor point raised by the room height (from the origin when unset).
     engine::Vec3 FollowPoint() const;
 
 private:
@@ -60,8 +60,9 @@ private:
     engine::Vec3 _startCranePointPosition{0};
     engine::Vec3 _startCinematicCameraOffset{0};
     engine::Vec3 _startCinematicCameraTrackedOffset{0};
+    // The input service listened to, so the listener can go when this controller does.
+    engine::Ref<engine::Component> _inputService;
     uint64_t _releasedListener = 0;
-    bool _subscribed = false;
 };
 
 }  // namespace game

@@ -30,11 +30,11 @@ public:
     // Which template a level number plays; -1 when there are none.
     static int TemplateIndexFor(int index, int templateCount);
 
-    Level* CurrentLevel() const { return _currentLevel.Get(); }
-    void SetCurrentLevel(Level* level) { _currentLevel = level; }
+    Level* CurrentLevel() const;
+    void SetCurrentLevel(Level* level);
     const BuildRateInfo& RateInfo() const { return buildRateInfo; }
     std::vector<engine::Ref<Level>>& Levels() { return _levels; }
-    void SetDebugLevel(Level* level) { _debugLevel = level; }
+    void SetDebugLevel(Level* level);
     std::vector<FurnitureData>& FurnitureDatas() { return _furnitureDatas; }
 
     float perfectDistance = 0.2f;

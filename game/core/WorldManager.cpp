@@ -1,0 +1,88 @@
+#include "game/core/WorldManager.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/core/GameTrace.h"
+#include "game/core/Level.h"
+#include "game/interior/FurnitureData.h"
+#include "game/interior/FurnituresController.h"
+
+namespace game {
+
+WorldManager::WorldManager() = default;
+WorldManager::~WorldManager() = default;
+
+Level* WorldManager::CurrentLevel() const {
+    return _currentLevel.Get();
+}
+void WorldManager::SetCurrentLevel(Level* level) {
+    _currentLevel = level;
+}
+void WorldManager::SetDebugLevel(Level* level) {
+    _debugLevel = level;
+}
+
+void WorldManager::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "_debugLevel", _debugLevel);
+    engine::Field(v, "_levels", _levels);
+    engine::Field(v, "_furnitureDatas", _furnitureDatas);
+    engine::Field(v, "perfectDistance", perfectDistance);
+    engine::Field(v, "goodDistance", goodDistance);
+}
+
+void WorldManager::Init(BuildRateInfo::Callback onBuild) {
+    if (!(perfectDistance <= goodDistance))
+        GetWorld().Log().Warning("WorldManager: perfectDistance " +
+                                 std::to_string(perfectDistance) + " is above goodDistance " +
+                                 std::to_string(goodDistance) + "; no landing can be GOOD only");
+    buildRateInfo = BuildRateInfo(std::move(onBuild), goodDistance, perfectDistance);
+}
+
+int WorldManager::TemplateIndexFor(int index, int templateCount) {
+    if (templateCount <= 0) return -1;
+    // Non-negative remainder: a corrupt negative level number still picks a template.
+    const int k = index % templateCount;
+    return k < 0 ? k + templateCount : k;
+}
+
+Level* WorldManager::GenerateLevel(int index) {
+    if (Level* old = _currentLevel.Get()) GetWorld().DestroyImmediate(&old->Owner());
+    _currentLevel = nullptr;
+
+    int templateIndex = -1;
+    Level* source = _debugLevel.Get();
+    if (!source) {
+        templateIndex = TemplateIndexFor(index, static_cast<int>(_levels.size()));
+        source = templateIndex >= 0 ? _levels[static_cast<size_t>(templateIndex)].Get() : nullptr;
+    }
+    if (!source) {
+        GetWorld().Log().Error("WorldManager: no level template for level " +
+                               std::to_string(index) + " (" + std::to_string(_levels.size()) +
+                               " templates" + (templateIndex >= 0 ? ", that entry is empty" : "") +
+                               ")");
+        return nullptr;
+    }
+    const engine::Transform& stored = source->GetTransform();
+    engine::SceneObject& copy =
+        GetWorld().Instantiate(source->Owner(), stored.Position(), stored.Rotation());
+    Level* level = copy.GetComponent<Level>();
+    _currentLevel = level;
+    level->Init(buildRateInfo);
+    TraceGameEvent(
+        GetWorld(), "level_generated",
+        {{"level", index}, {"template", templateIndex}, {"debug", _debugLevel ? true : false}});
+    return level;
+}
+
+FurnituresController* WorldManager::GetRandomFurnitureController(Enums::BuildStructType type) {
+    for (FurnitureData& data : _furnitureDatas) {
+        if (data.BuildStructType != type) continue;
+        if (data.FurnituresControllers.empty()) return nullptr;
+        const int pick =
+            GetWorld().GetRandom().Range(0, static_cast<int>(data.FurnituresControllers.size()));
+        return data.FurnituresControllers[static_cast<size_t>(pick)].Get();
+    }
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,170 @@
+// The crane: the swing-in, the walk, the throw, settling or the time limit, finishing structures,
+// the win, automatic building and the reset.
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+
+namespace {
+
+using coretest::BlockSpec;
+using coretest::CoreFixture;
+using game::Enums::GameStateType;
+using M = game::Enums::BlockMovement;
+
+class CraneTest : public CoreFixture {
+protected:
+    void MakeGround() {
+        engine::SceneObject& ground = Make("Ground");
+        ground.SetTag("Ground");
+        ground.GetTransform().SetPosition({0, -0.5f, 0});
+        ground.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
+    }
+    void PlayLevel(std::vector<int> blocks, BlockSpec spec = {}) {
+        BuildRig();
+        UseLevels({&MakeLevelTemplate("Level", std::move(blocks), spec)});
+        Start();
+        Play();
+    }
+    bool WaitUntilSwinging() {
+        return RunUntil([this] { return crane->IsCanThrowBlock(); }, 60);
+    }
+    // Frames from now until a block other than `previous` hangs on the head.
+    int FramesUntilNextBlock(game::BuildBlock* previous, int budget) {
+        for (int frame = 1; frame <= budget; ++frame) {
+            Frames(1);
+            if (BlockOnHead() && BlockOnHead() != previous) return frame;
+        }
+        return -1;
+    }
+};
+
+TEST_F(CraneTest, TapsDuringTheSwingInAreIgnoredAndTheFirstTapOfTheWalkThrows) {
+    PlayLevel({2});
+    game::BuildBlock* block = BlockOnHead();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetTransform().Parent(), head);
+    crane->ThrowBlock();
+    EXPECT_FALSE(block->IsThrowedBlock());
+
+    ASSERT_TRUE(WaitUntilSwinging());
+    EXPECT_TRUE(block->IsMovementBlock());
+    crane->ThrowBlock();
+    EXPECT_TRUE(block->IsThrowedBlock());
+    EXPECT_EQ(block->GetTransform().Parent(), &CurrentLevel()->GetTransform());
+    EXPECT_FALSE(crane->IsCanThrowBlock());
+}
+
+TEST_F(CraneTest, BlocksThatNeverRestGetTheNextBlockAfterTheTimeLimit) {
+    PlayLevel({2});  // no ground: the thrown block falls for ever
+    ASSERT_TRUE(WaitUntilSwinging());
+    game::BuildBlock* first = BlockOnHead();
+    crane->ThrowBlock();
+    const int frames = FramesUntilNextBlock(first, 400);
+    // 0.1 s, then 4 s of the limit, then the fetch in the next frame tick.
+    EXPECT_GE(frames, static_cast<int>((0.1f + 4.0f) * 60));
+    EXPECT_LE(frames, static_cast<int>((0.1f + 4.0f) * 60) + 3);
+}
+
+TEST_F(CraneTest, BlocksAtRestBringTheNextBlockEarlyAndCancelTheLimit) {
+    MakeGround();
+    PlayLevel({3});
+    ASSERT_TRUE(WaitUntilSwinging());
+    game::BuildBlock* first = BlockOnHead();
+    crane->ThrowBlock();
+    const int frames = FramesUntilNextBlock(first, 400);
+    ASSERT_GT(frames, 0);
+    EXPECT_LT(frames, 4 * 60) << "settled before the limit";
+    game::BuildBlock* second = BlockOnHead();
+    // The cancelled limit must not fetch a third block behind the player's back.
+    Frames(5 * 60);
+    EXPECT_EQ(BlockOnHead(), second);
+    EXPECT_FALSE(second->IsThrowedBlock());
+}
+
+TEST_F(CraneTest, WalkVisitsThePathPointsBackAndForth) {
+    struct Case {
+        M movement;
+        std::vector<int> visits;
+    } cases[] = {
+        {M::LeftToRight, {1, 2, 1, 0}},
+        {M::LeftToCenter, {1, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::EnumToString(c.movement));
+        if (!game) {
+            BuildRig();
+            Start();
+        }
+        UseLevels({&MakeLevelTemplate(std::string(engine::EnumToString(c.movement)), {1},
+                                      {.movement = c.movement})});
+        controller->ResetWorld();
+        game->SetGameState(GameStateType::Gameplay);
+        Frames(1);
+        ASSERT_TRUE(WaitUntilSwinging());
+        const std::vector<engine::Vec3> path = crane->MovementPath();
+        std::vector<int> visited;
+        for (int frame = 0; frame < 6 * 60 && visited.size() < c.visits.size(); ++frame) {
+            Frames(1);
+            for (size_t i = 0; i < path.size(); ++i)
+                if (engine::Distance(head->Position(), path[i]) < 1e-3f &&
+                    (visited.empty() || visited.back() != static_cast<int>(i)))
+                    visited.push_back(static_cast<int>(i));
+        }
+        EXPECT_EQ(visited, c.visits);
+    }
+}
+
+TEST_F(CraneTest, TwoPointPathsAimTheArmAQuarterTowardsTheStart) {
+    PlayLevel({1}, {.movement = M::RightToCenter});
+    Frames(30);
+    // Centre (0, 0.25, 0), spacing 1: start (1, 0.25, 0), so a quarter of the way is x = 0.25.
+    EXPECT_NEAR(follow->Position().x, 0.25f, 1e-3f);
+    EXPECT_NEAR(follow->Position().z, 0, 1e-3f);
+}
+
+TEST_F(CraneTest, AutoBuildThrowsFromThePathCentreRightAfterTheSwingIn) {
+    BuildRig();
+    cheats->SetIsAutoBuild(true);
+    UseLevels({&MakeLevelTemplate("Level", {2})});
+    Start();
+    Play();
+    game::BuildBlock* block = BlockOnHead();
+    ASSERT_NE(block, nullptr);
+    int frame = 0;
+    while (!block->IsThrowedBlock() && frame < 120) {
+        Frames(1);
+        ++frame;
+    }
+    // 0.301 s of swing-in, then 0.11 s to the centre.
+    EXPECT_GE(frame, static_cast<int>(0.411f * 60));
+    EXPECT_LE(frame, static_cast<int>(0.411f * 60) + 3);
+    EXPECT_LT(engine::Distance(block->GetTransform().Position(), crane->MovementPath()[1]), 1e-3f);
+}
+
+TEST_F(CraneTest, LastBlockAtRestFinishesTheStructureAndWinsTheLevel) {
+    MakeGround();
+    BuildRig();
+    cheats->SetIsAutoBuild(true);
+    UseLevels({&MakeLevelTemplate("Level", {1, 1})});
+    Start();
+    Play();
+    ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Win; }, 20 * 60));
+    EXPECT_EQ(CurrentLevel()->IndexCurrentStruct(), 2);
+    EXPECT_EQ(CurrentLevel()->CountNotUsedBlocksOnLevel(), 0);
+}
+
+TEST_F(CraneTest, ResetDestroysTheBlockOnTheHeadAndHangsTheHeadUnderTheRope) {
+    PlayLevel({2});
+    ASSERT_TRUE(WaitUntilSwinging());
+    engine::Ref<game::BuildBlock> block = BlockOnHead();
+    crane->ResetCrane();
+    EXPECT_FALSE(block) << "destroyed at once";
+    EXPECT_EQ(BlockOnHead(), nullptr);
+    EXPECT_EQ(crane->CurrentStructContainer(), nullptr);
+    const engine::Vec3 expected = ropeStart->Position() - engine::Vec3(0, kHang, 0);
+    EXPECT_LT(engine::Distance(head->Position(), expected), 1e-4f);
+    Frames(60);
+    EXPECT_LT(engine::Distance(head->Position(), expected), 1e-4f) << "no tween moves it on";
+}
+
+}  // namespace
