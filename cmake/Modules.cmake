@@ -1,3 +1,10 @@
+# What every test binary gets: tests/ on the include path and the test environment.
+function(ch_test_support target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_compile_definitions(${target} PRIVATE CRANEHOUSE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+endfunction()
+
 # Modules whose tests make GL contexts.
 set(CRANEHOUSE_GL_MODULES engine_render engine_ui engine_app)
 
@@ -22,19 +29,14 @@ function(ch_module target)
   file(GLOB tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${rel}/*.cpp)
   if(tests)
     add_executable(test_${target} ${tests})
-    target_include_directories(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    ch_test_support(test_${target})
     target_link_libraries(test_${target} PRIVATE ${target} ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
-    set(test_env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2;CRANEHOUSE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
-    list(APPEND test_env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp")
     if(CRANEHOUSE_SANITIZE AND target IN_LIST CRANEHOUSE_GL_MODULES)
-      # The GL driver is unloaded before the leak check, so its own leaks cannot be told from
-      # ours by name: leak checks stay off where a GL context is made.
-      list(APPEND test_env "ASAN_OPTIONS=detect_leaks=0")
+      target_sources(test_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
     endif()
     gtest_discover_tests(test_${target}
       TEST_PREFIX "${target}:"
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${test_env}")
+      DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
