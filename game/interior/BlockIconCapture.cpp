@@ -1,0 +1,186 @@
+#include "game/interior/BlockIconCapture.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/serial/AssetDatabase.h"
+#include "game/core/BlockContainer.h"
+#include "game/core/BuildBlock.h"
+#include "game/core/BuildStruct.h"
+#include "game/core/Level.h"
+#include "game/core/WorldManager.h"
+#include "game/interior/BackgroundController.h"
+#include "game/interior/IconsScreanshot.h"
+
+namespace game {
+
+namespace {
+
+// Three-quarter view from above the front left; the framed block fits a unit cube at the
+// origin, which this distance keeps in view at the field of view below.
+constexpr float kFieldOfView = 30;
+constexpr float kCameraDistance = 3.4f;
+const engine::Quat kViewRotation = engine::Euler(25, 35, 0);
+
+// A copy of the active meshes of a tree and nothing else: the block's gameplay components have
+// no business running in the capture.
+engine::SceneObject& CopyVisuals(engine::World& world, const engine::SceneObject& source,
+                                 engine::Transform* parent) {
+    engine::SceneObject& copy = world.CreateObject(source.Name(), parent);
+    copy.SetLayer(source.Layer());
+    const engine::Transform& from = source.GetTransform();
+    copy.GetTransform().SetLocalPositionAndRotation(from.LocalPosition(), from.LocalRotation());
+    copy.GetTransform().SetLocalScale(from.LocalScale());
+    const auto* filter = source.GetComponent<engine::MeshFilter>();
+    const auto* renderer = source.GetComponent<engine::MeshRenderer>();
+    if (filter && renderer) {
+        copy.AddComponent<engine::MeshFilter>().SetSharedMesh(filter->SharedMesh());
+        std::vector<engine::Material*> materials;
+        for (const engine::Ref<engine::Material>& m : renderer->SharedMaterials())
+            materials.push_back(m.Get());
+        copy.AddComponent<engine::MeshRenderer>().SetMaterials(materials);
+    }
+    for (const engine::Transform* child : from.Children())
+        if (child->Owner().ActiveSelf()) CopyVisuals(world, child->Owner(), &copy.GetTransform());
+    return copy;
+}
+
+// Centres the copy on the origin and scales it to fit a unit cube; false when it shows nothing.
+bool Frame(engine::SceneObject& copy) {
+    std::vector<engine::MeshRenderer*> renderers;
+    copy.GetComponentsInChildren(renderers, true);
+    engine::Bounds bounds;
+    bool any = false;
+    for (const engine::MeshRenderer* renderer : renderers) {
+        const auto* filter = renderer->GetComponent<engine::MeshFilter>();
+        if (!filter || !filter->SharedMesh()) continue;
+        const engine::Bounds b = engine::TransformBounds(
+            filter->SharedMesh()->GetBounds(), renderer->GetTransform().LocalToWorldMatrix());
+        if (any) {
+            bounds.Encapsulate(b);
+        } else {
+            bounds = b;
+            any = true;
+        }
+    }
+    const engine::Vec3 size = bounds.Size();
+    const float largest = std::max({size.x, size.y, size.z});
+    if (!any || !(largest > 0)) return false;
+    engine::Transform& t = copy.GetTransform();
+    const float factor = 1.0f / largest;
+    t.SetLocalScale(t.LocalScale() * factor);
+    t.SetLocalPosition(t.LocalPosition() - bounds.center * factor);
+    return true;
+}
+
+}  // namespace
+
+std::vector<const engine::SceneObject*> BlockIconCapture::CollectBlocks(
+    std::span<const engine::Ref<Level>> levels) {
+    std::vector<const engine::SceneObject*> blocks;
+    std::set<std::string, std::less<>> seen;
+    for (const engine::Ref<Level>& level : levels) {
+        if (!level) continue;
+        for (StructContainer& structure : level->StructContainers()) {
+            if (!structure.BuildStruct) continue;
+            for (const BlockContainer& container : structure.BuildStruct->BlockContainers()) {
+                if (!container.Block) continue;
+                const engine::SceneObject& block = container.Block->Owner();
+                if (seen.insert(block.Name()).second) blocks.push_back(&block);
+            }
+        }
+    }
+    return blocks;
+}
+
+IconsScreanshot& BlockIconCapture::BuildRig(engine::SceneObject& root,
+                                            std::span<const engine::SceneObject* const> blocks) {
+    engine::Transform& at = root.GetTransform();
+
+    engine::SceneObject& eye = _world.CreateObject("IconCamera", &at);
+    eye.GetTransform().SetPositionAndRotation(
+        -(kViewRotation * engine::vec3::Forward) * kCameraDistance, kViewRotation);
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetFieldOfView(kFieldOfView);
+    camera.SetNearClipPlane(0.1f);
+    camera.SetFarClipPlane(20);
+    // A clear background: the icons are drawn over the blocks queue.
+    camera.SetBackgroundColor(engine::Color::Clear());
+
+    engine::SceneObject& sun = _world.CreateObject("IconLight", &at);
+    sun.GetTransform().SetRotation(engine::Euler(50, -30, 0));
+    sun.AddComponent<engine::Light>().SetShadows(engine::LightShadows::None);
+
+    engine::SceneObject& take = _world.CreateObject("Take", &at);
+    for (const engine::SceneObject* block : blocks) {
+        engine::SceneObject& copy = CopyVisuals(_world, *block, &take.GetTransform());
+        copy.GetTransform().SetLocalPositionAndRotation(engine::vec3::Zero,
+                                                        block->GetTransform().Rotation());
+        copy.GetTransform().SetLocalScale(block->GetTransform().LossyScale());
+        copy.SetActive(true);
+        if (!Frame(copy))
+            _world.Log().Warning("Icon capture: block '" + block->Name() +
+                                 "' has no meshes; its icons show nothing");
+    }
+
+    auto& shot = root.AddComponent<IconsScreanshot>();
+    shot.SetCamera(&camera);
+    shot.SetIconSize(_iconSize);
+    shot.SetParentTake(&take.GetTransform());
+    return shot;
+}
+
+engine::Result<size_t> BlockIconCapture::Capture(std::span<const engine::Ref<Level>> levels,
+                                                 const BackgroundController& backgrounds,
+                                                 const std::filesystem::path& folder) {
+    const engine::Graphics* graphics = _world.FindModule<engine::Graphics>();
+    if (!graphics || !graphics->GetRenderer())
+        return engine::Result<size_t>::Fail(
+            "Icon capture needs a graphics context: run with --offscreen or a window");
+    const std::vector<const engine::SceneObject*> blocks = CollectBlocks(levels);
+    if (blocks.empty())
+        return engine::Result<size_t>::Fail("Icon capture: the " + std::to_string(levels.size()) +
+                                            " level templates hold no blocks");
+
+    engine::SceneObject& root = _world.CreateObject("IconCapture");
+    engine::Ref<engine::SceneObject> rig(&root);
+    // A live controller with the same backgrounds: the given one may sit in a scene that is
+    // only read, not run.
+    auto& controller = root.AddComponent<BackgroundController>();
+    controller.SetBackgrounds(backgrounds.Backgrounds());
+    IconsScreanshot& shot = BuildRig(root, blocks);
+    shot.SetIconsFolder(folder);
+    auto written = shot.TakeIcons(controller);
+    if (rig) _world.DestroyImmediate(rig.Get());
+    return written;
+}
+
+engine::Result<size_t> BlockIconCapture::CaptureScene(std::string_view sceneName) {
+    auto& assets = _world.Module<engine::AssetDatabase>();
+    auto scene = assets.BuildScene(sceneName);
+    if (!scene) return engine::Result<size_t>::Fail("Icon capture: " + scene.ErrorMessage());
+    WorldManager* worldManager = nullptr;
+    BackgroundController* backgrounds = nullptr;
+    for (engine::Transform* root : scene.Value()->Roots()) {
+        if (!worldManager) worldManager = root->Owner().GetComponentInChildren<WorldManager>(true);
+        if (!backgrounds)
+            backgrounds = root->Owner().GetComponentInChildren<BackgroundController>(true);
+    }
+    const std::string where = "Icon capture: scene '" + std::string(sceneName) + "' has no ";
+    if (!worldManager) return engine::Result<size_t>::Fail(where + "WorldManager (the level list)");
+    if (!backgrounds) return engine::Result<size_t>::Fail(where + "BackgroundController");
+    return Capture(worldManager->Levels(), *backgrounds,
+                   assets.Root() / "Resources" / "BlockIcons");
+}
+
+}  // namespace game

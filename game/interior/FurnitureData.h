@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "game/core/Enums.h"
+
+namespace game {
+
+class FurnituresController;
+
+// One entry of the world manager's furniture catalogue: the sets a structure type draws from.
+struct FurnitureData {
+    std::string Name;
+    Enums::BuildStructType BuildStructType = Enums::BuildStructType::Room;
+    std::vector<engine::Ref<FurnituresController>> FurnituresControllers;
+
+    void Reflect(engine::FieldVisitor& v);
+};
+
+}  // namespace game
