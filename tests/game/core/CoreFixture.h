@@ -2,11 +2,13 @@
 // A game scene built in code: game manager, world manager, gameplay controller, crane and
 // camera rig, a data service on an in-memory store, physics, and level templates kept in a
 // stored scene, wired through their scene-set fields by name as scene files would.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -64,11 +66,18 @@ protected:
     CoreFixture() : store("templates") {
         world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
         world.AddModule<engine::Physics>();
-        Make("DataManager").AddComponent<dravent::DataManager>();
+        world.Log().SetStderrLevel(engine::LogType::Exception);
         world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
             if (m.type == engine::LogType::Warning || m.type == engine::LogType::Error)
                 problems.push_back(m.text);
         });
+    }
+
+    // The run's command line; before BuildRig, which otherwise gives one without switches.
+    void UseOptions(engine::AppOptions options) {
+        const char* assets = std::getenv("CRANEHOUSE_ASSETS");
+        options.assetsDir = assets ? assets : "assets";
+        world.AddModule<engine::Application>(std::move(options));
     }
 
     game::DataContainer& Data() { return dravent::DataManager::Instance()->DataContainer(); }
@@ -81,6 +90,9 @@ protected:
             world.DestroyImmediate(&game->Owner());
             game = nullptr;
         }
+        if (!world.FindModule<engine::Application>()) UseOptions({});
+        if (!dravent::DataManager::Instance())
+            Make("DataManager").AddComponent<dravent::DataManager>();
         engine::SceneObject& root = Make("Game");
         root.SetActive(false);
         game = &root.AddComponent<game::GameManager>();

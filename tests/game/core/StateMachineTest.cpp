@@ -13,7 +13,7 @@ using game::Enums::GameStateType;
 
 class StateMachine : public CoreFixture {
 protected:
-    void SetUp() override {
+    void Begin() {
         BuildRig();
         UseLevels({&MakeLevelTemplate("Level", {2, 1})});
     }
@@ -24,6 +24,7 @@ protected:
 };
 
 TEST_F(StateMachine, StartShowsTapToStartWithTheCraneEmptiedAndNoLevel) {
+    Begin();
     head->SetLocalPosition({5, 5, 5});
     Start();
     EXPECT_EQ(State(), GameStateType::TapToStart);
@@ -36,6 +37,7 @@ TEST_F(StateMachine, StartShowsTapToStartWithTheCraneEmptiedAndNoLevel) {
 }
 
 TEST_F(StateMachine, RewritingTheStateDoesNothingButSetGameStateRunsTheEntryAgain) {
+    Begin();
     Start();
     Play();
     engine::Ref<game::Level> first = CurrentLevel();
@@ -51,6 +53,7 @@ TEST_F(StateMachine, RewritingTheStateDoesNothingButSetGameStateRunsTheEntryAgai
 }
 
 TEST_F(StateMachine, WinGathersTheHouseOnlyAfterAThirdOfASecondOfRealTime) {
+    Begin();
     Start();
     Play();
     world.GetTime().SetTimeScale(0);  // the delay runs on real time
@@ -63,6 +66,7 @@ TEST_F(StateMachine, WinGathersTheHouseOnlyAfterAThirdOfASecondOfRealTime) {
 }
 
 TEST_F(StateMachine, WinOfAReplacedLevelIsNotCelebratedOnTheNewOne) {
+    Begin();
     Start();
     Play();
     game->SetCurrentGameState(GameStateType::Win);
@@ -72,6 +76,7 @@ TEST_F(StateMachine, WinOfAReplacedLevelIsNotCelebratedOnTheNewOne) {
 }
 
 TEST_F(StateMachine, LoseThrowsTheLowerBlocksApartInBothModes) {
+    Begin();
     for (bool testMode : {false, true}) {
         SCOPED_TRACE(testMode ? "test mode" : "player");
         game->SetIsTest(testMode);
@@ -98,7 +103,8 @@ TEST_F(StateMachine, CommandLineSetsTestModeAutoBuildAndTheStartingLevel) {
     options.testMode = true;
     options.autoplay = true;
     options.level = 7;
-    world.AddModule<engine::Application>(options);
+    UseOptions(options);
+    Begin();
     Start();
     EXPECT_TRUE(game->IsTest());
     EXPECT_TRUE(cheats->IsAutoBuild());
@@ -106,10 +112,11 @@ TEST_F(StateMachine, CommandLineSetsTestModeAutoBuildAndTheStartingLevel) {
 }
 
 TEST_F(StateMachine, NegativeStartingLevelIsRefusedWithAWarning) {
-    Data().SetLevel(3);
     engine::AppOptions options;
     options.level = -2;
-    world.AddModule<engine::Application>(options);
+    UseOptions(options);
+    Begin();
+    Data().SetLevel(3);
     Start();
     EXPECT_EQ(Data().Level(), 3);
     bool warned = false;
