@@ -22,6 +22,7 @@ constexpr const char* kStartScene = "InitScene";
 engine::Result<void> Setup(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
     auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
+    assets.SetRepeatable(options.headless || options.frames.has_value());
     world.AddModule<engine::Tweens>();
     world.AddModule<engine::VirtualCameras>();
     world.AddModule<engine::Physics>();

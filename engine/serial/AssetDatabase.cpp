@@ -355,7 +355,7 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
 void AssetDatabase::Advance(SceneLoadOperation& op) {
     using State = SceneLoadOperation::State;
     if (op._state == State::Parsing) {
-        if (!op._parsed.load(std::memory_order_acquire)) return;
+        if (!_repeatable && !op._parsed.load(std::memory_order_acquire)) return;
         op._worker.join();
         if (!op._sceneJson) {
             const fs::path file = _root / "scenes" / (op._sceneName + ".json");

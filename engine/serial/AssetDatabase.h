@@ -77,6 +77,9 @@ public:
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // How many objects a background load builds per frame.
     void SetObjectsPerFrame(size_t count) { _objectsPerFrame = count > 0 ? count : 1; }
+    // Repeatable runs (fixed frames): a background load waits for its file to be parsed instead
+    // of checking each frame, so it completes in the same frame on every run and machine.
+    void SetRepeatable(bool repeatable) { _repeatable = repeatable; }
 
     // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} spec of
     // an inline asset); {"external": name} for any other object.
@@ -141,6 +144,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> _sceneLoads;
     std::vector<std::shared_ptr<ResourceRequest>> _requests;
     size_t _objectsPerFrame = 64;
+    bool _repeatable = false;
     Event<Scene&>::Id _activatedListener = 0;
 };
 

@@ -161,3 +161,27 @@ TEST_F(SceneLoads, ALaterLoadCancelsOneInTheBackground) {
 
 }  // namespace
 }  // namespace serialtest
+
+namespace serialtest {
+namespace {
+// Repeatable runs: the same number of frames every time, whatever the worker thread's speed.
+TEST_F(SceneLoads, RepeatableLoadsTakeTheSameFramesEveryRun) {
+    db.SetObjectsPerFrame(3);
+    db.SetRepeatable(true);
+    std::vector<int> framesTaken;
+    for (int run = 0; run < 5; ++run) {
+        auto load = db.LoadSceneAsync("Field");
+        int frames = 0;
+        while (!load->IsDone()) {
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(load->Outcome()) << load->Outcome().ErrorMessage();
+        framesTaken.push_back(frames);
+    }
+    for (int frames : framesTaken) EXPECT_EQ(frames, framesTaken.front());
+    EXPECT_EQ(framesTaken.front(), 5) << "13 objects at 3 a frame, built from the first frame on";
+}
+
+}  // namespace
+}  // namespace serialtest
