@@ -1,13 +1,22 @@
 // The crane: the swing-in, the walk, the throw, settling or the time limit, finishing structures,
 // the win, automatic building and the reset.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "CoreFixture.h"
+#include "engine/core/Trace.h"
+#include "game/interior/FurnitureData.h"
+#include "game/interior/FurnituresController.h"
 
 namespace {
 
 using coretest::BlockSpec;
 using coretest::CoreFixture;
+using coretest::FieldOf;
 using game::Enums::GameStateType;
 using M = game::Enums::BlockMovement;
 
@@ -151,6 +160,63 @@ TEST_F(CraneTest, LastBlockAtRestFinishesTheStructureAndWinsTheLevel) {
     ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Win; }, 20 * 60));
     EXPECT_EQ(CurrentLevel()->IndexCurrentStruct(), 2);
     EXPECT_EQ(CurrentLevel()->CountNotUsedBlocksOnLevel(), 0);
+}
+
+TEST_F(CraneTest, FinishedStructuresAreFurnishedExceptRoofsAndShowTheirEnvironments) {
+    MakeGround();
+    BuildRig();
+    cheats->SetIsAutoBuild(true);
+    game::Level& source = MakeLevelTemplate("Level", {1, 1});
+    engine::Transform& levelRoot = source.GetTransform();
+    auto& structs = source.StructContainers();
+    FieldOf<game::Enums::BuildStructType>(*structs[1].BuildStruct, "_buildStructType") =
+        game::Enums::BuildStructType::Roof;
+    for (auto& container : structs) {
+        engine::Transform& point = store.CreateObject("RoomPoint", &levelRoot).GetTransform();
+        point.SetPosition({1, 0, 1});
+        container.SpawnRoomsPoints.emplace_back(&point);
+    }
+    engine::SceneObject& environment = store.CreateObject("Garden", &levelRoot);
+    structs[0].EnableEnvironments.emplace_back(
+        &environment.AddComponent<game::FurnituresController>());
+    auto set = [this](const char* name) {
+        return engine::Ref<game::FurnituresController>(
+            &store.CreateObject(name).AddComponent<game::FurnituresController>());
+    };
+    worldManager->FurnitureDatas() = {
+        {"rooms", game::Enums::BuildStructType::Room, {set("Sofa")}},
+        {"roofs", game::Enums::BuildStructType::Roof, {set("Attic")}}};
+    UseLevels({&source});
+    Start();
+    Play();
+    engine::Transform& level = CurrentLevel()->GetTransform();
+    EXPECT_FALSE(level.Find("Garden")->Owner().ActiveSelf()) << "hidden at level start";
+    ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Win; }, 20 * 60));
+    engine::Transform* sofa = level.Find("Sofa");
+    ASSERT_NE(sofa, nullptr);
+    EXPECT_LT(engine::Distance(sofa->Position(), {1, 0.1f, 1}), 1e-4f);
+    EXPECT_EQ(level.Find("Attic"), nullptr) << "roofs get no furniture";
+    EXPECT_TRUE(level.Find("Garden")->Owner().ActiveSelf());
+}
+
+TEST_F(CraneTest, TraceHasALineForEveryGameEvent) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("core-trace-" + std::to_string(::getpid()) + ".jsonl");
+    ASSERT_TRUE(world.Module<engine::Trace>().Open(file));
+    MakeGround();
+    BuildRig();
+    cheats->SetIsAutoBuild(true);
+    UseLevels({&MakeLevelTemplate("Level", {1})});
+    Start();
+    Play();
+    ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Win; }, 20 * 60));
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    for (const char* line : {"\"state\":\"TapToStart\"", "\"state\":\"Gameplay\"",
+                             "\"level_generated\"", "\"block_thrown\"", "\"block_landed\"",
+                             "\"rating\":", "\"structure_finished\"", "\"state\":\"Win\""})
+        EXPECT_NE(text.str().find(line), std::string::npos) << line << " in\n" << text.str();
+    std::filesystem::remove(file);
 }
 
 TEST_F(CraneTest, ResetDestroysTheBlockOnTheHeadAndHangsTheHeadUnderTheRope) {

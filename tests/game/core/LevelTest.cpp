@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "CoreFixture.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/BlocksQueue.h"
+#include "game/interior/ProgressBar.h"
 
 namespace {
 
@@ -37,6 +40,37 @@ TEST_F(LevelTest, TwoStructuresOfThreeGiveSixIconsAndCountDownToNone) {
         block->ThrowBlock();
         EXPECT_EQ(level.CountNotUsedBlocksOnLevel(), --left);
     }
+}
+
+TEST_F(LevelTest, StartFillsProgressAndQueueAndEveryLandingAdvancesThemRatedOrNot) {
+    BuildRig();
+    engine::SceneObject& hud = Make("Hud");
+    auto& progress = hud.AddComponent<game::ProgressBar>();
+    FieldOf<engine::Ref<engine::Transform>>(progress, "_parentElements") = &hud.GetTransform();
+    FieldOf<engine::Ref<engine::SceneObject>>(progress, "_elementTemplate") =
+        &store.CreateObject("Cell");
+    engine::SceneObject& strip = Make("Strip");
+    strip.SetActive(false);
+    auto& queue = strip.AddComponent<game::BlocksQueue>();
+    FieldOf<engine::Ref<engine::Transform>>(queue, "_parentElements") = &strip.GetTransform();
+    FieldOf<engine::Ref<engine::UiImage>>(queue, "_elementTemplate") =
+        &store.CreateObject("Icon").AddComponent<engine::UiImage>();
+    strip.SetActive(true);
+    FieldOf<engine::Ref<game::ProgressBar>>(*game, "_progressBar") = &progress;
+    FieldOf<engine::Ref<game::BlocksQueue>>(*game, "_blocksQueue") = &queue;
+    UseLevels({&MakeLevelTemplate("Level", {3, 3}, {.perfect = game::Enums::PerfectType::Nan})});
+    Start();
+    Play();
+    EXPECT_EQ(progress.CurrentElements().size(), 6u);
+    EXPECT_EQ(queue.Elements().size(), 6u);
+    EXPECT_EQ(queue.CurrentIndex(), 0);
+
+    game::BuildBlock& block = *BlockOnHead();
+    block.GetTransform().SetParent(&CurrentLevel()->GetTransform(), true);
+    block.ThrowBlock();
+    block.HitedBlock();  // a Nan block: no rating, but the landing still counts
+    EXPECT_EQ(progress.CurrentIndexElement(), 1);
+    EXPECT_EQ(queue.CurrentIndex(), 1);
 }
 
 TEST_F(LevelTest, StructuresComeInOrderThenNothingHoweverOftenAsked) {
