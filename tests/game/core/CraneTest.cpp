@@ -231,6 +231,34 @@ TEST_F(CraneTest, ResetDestroysTheBlockOnTheHeadAndHangsTheHeadUnderTheRope) {
     EXPECT_LT(engine::Distance(head->Position(), expected), 1e-4f);
     Frames(60);
     EXPECT_LT(engine::Distance(head->Position(), expected), 1e-4f) << "no tween moves it on";
+    // The head hangs with its up axis along the rope and its forward axis to world right.
+    EXPECT_LT(engine::Distance(head->Up(), {0, 1, 0}), 1e-4f);
+    EXPECT_LT(engine::Distance(head->Forward(), {1, 0, 0}), 1e-4f);
+}
+
+TEST_F(CraneTest, ArmTurnsToTheFollowingPointAndSlidesOutJustFarEnough) {
+    BuildRig();
+    engine::Transform& craneRoot = crane->GetTransform();
+    craneRoot.SetLocalScale({2, 2, 2});
+    engine::Transform& root = Make("ArmRoot", &craneRoot).GetTransform();
+    engine::Transform& first = Make("Arm0", &root).GetTransform();
+    engine::Transform& second = Make("Arm1", &first).GetTransform();
+    engine::Transform& third = Make("Arm2", &second).GetTransform();
+    auto& sections = FieldOf<std::vector<game::CraneArrowContainer>>(*crane, "_arrowSections");
+    sections = {{&first, 1}, {&second, 2}, {&third, 2}};
+    FieldOf<engine::Ref<engine::Transform>>(*crane, "_rootArrow") = &root;
+    FieldOf<float>(*crane, "_sizeUpperArrow") = 0;
+    follow->SetParent(nullptr);
+    follow->SetPosition({4, 0, 0});  // 4 from the first section: 1 of its own, then 2 and 1
+    crane->UpdateCraneArrow();
+    EXPECT_NEAR(root.EulerAngles().y, 90, 1e-3f) << "turned towards +x";
+    EXPECT_NEAR(second.LocalPosition().z, 2 / 2.0f, 1e-4f) << "divided by the crane's scale";
+    EXPECT_NEAR(third.LocalPosition().z, 1 / 2.0f, 1e-4f);
+
+    follow->SetPosition({0.5f, 0, 0});  // within the first section: the others slide in
+    crane->UpdateCraneArrow();
+    EXPECT_EQ(second.LocalPosition().z, 0);
+    EXPECT_EQ(third.LocalPosition().z, 0);
 }
 
 }  // namespace
