@@ -1,5 +1,6 @@
 #include "game/interior/BackgroundController.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -74,8 +75,10 @@ void BackgroundController::LevelPassed() {
 void BackgroundController::NextBackground() {
     if (DataContainer* data = Data()) {
         const int stored = data->BackgroundIndex();
-        // A corrupt index at the top of the range starts the turns again.
-        data->SetBackgroundIndex(stored == INT_MAX ? 0 : stored + 1);
+        // At the top of the range (a corrupt store) the turns go on from the reduced index.
+        const int count = static_cast<int>(_backgrounds.size());
+        data->SetBackgroundIndex(stored < INT_MAX ? stored + 1
+                                                  : std::max(IndexFor(stored, count), 0) + 1);
     }
     LoadCurrentBackground();
 }

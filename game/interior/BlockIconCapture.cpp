@@ -1,6 +1,6 @@
 #include "game/interior/BlockIconCapture.h"
 
-#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -26,8 +26,8 @@ namespace game {
 
 namespace {
 
-// Three-quarter view from above the front left; the framed block fits a unit cube at the
-// origin, which this distance keeps in view at the field of view below.
+// Three-quarter view from above the front left. A framed block's bounding sphere has the radius
+// of a unit cube's, which this distance keeps in view at the field of view below.
 constexpr float kFieldOfView = 30;
 constexpr float kCameraDistance = 3.4f;
 const engine::Quat kViewRotation = engine::Euler(25, 35, 0);
@@ -55,7 +55,8 @@ engine::SceneObject& CopyVisuals(engine::World& world, const engine::SceneObject
     return copy;
 }
 
-// Centres the copy on the origin and scales it to fit a unit cube; false when it shows nothing.
+// Centres the copy on the origin and scales its bounds to the diagonal of a unit cube; false
+// when it shows nothing.
 bool Frame(engine::SceneObject& copy) {
     std::vector<engine::MeshRenderer*> renderers;
     copy.GetComponentsInChildren(renderers, true);
@@ -73,11 +74,10 @@ bool Frame(engine::SceneObject& copy) {
             any = true;
         }
     }
-    const engine::Vec3 size = bounds.Size();
-    const float largest = std::max({size.x, size.y, size.z});
-    if (!any || !(largest > 0)) return false;
+    const float diagonal = engine::Magnitude(bounds.Size());
+    if (!any || !(diagonal > 0)) return false;
     engine::Transform& t = copy.GetTransform();
-    const float factor = 1.0f / largest;
+    const float factor = std::sqrt(3.0f) / diagonal;
     t.SetLocalScale(t.LocalScale() * factor);
     t.SetLocalPosition(t.LocalPosition() - bounds.center * factor);
     return true;
