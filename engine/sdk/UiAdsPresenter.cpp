@@ -124,6 +124,19 @@ void UiAdsPresenter::HidePanel() {
     if (_panel) _panel->SetActive(false);
 }
 
+Button* UiAdsPresenter::CloseButton() const {
+    return _closeButton.Get();
+}
+SceneObject* UiAdsPresenter::Banner() const {
+    return _banner.Get();
+}
+Text* UiAdsPresenter::CountdownText() const {
+    return _countdown.Get();
+}
+Text* UiAdsPresenter::TitleText() const {
+    return _title.Get();
+}
+
 bool UiAdsPresenter::BannerShown() const {
     return _banner && _banner->ActiveSelf();
 }

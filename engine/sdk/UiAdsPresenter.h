@@ -33,10 +33,10 @@ public:
     bool BannerShown() const;
     bool PanelShown() const;
     // What is drawn now; nullptr before the first show.
-    Button* CloseButton() const { return _closeButton.Get(); }
-    SceneObject* Banner() const { return _banner.Get(); }
-    Text* CountdownText() const { return _countdown.Get(); }
-    Text* TitleText() const { return _title.Get(); }
+    Button* CloseButton() const;
+    SceneObject* Banner() const;
+    Text* CountdownText() const;
+    Text* TitleText() const;
 
     // The countdown line for a kind of ad and the seconds left.
     static std::string CountdownLine(FullScreenAd kind, int secondsLeft);

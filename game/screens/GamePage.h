@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "framework/ui/Page.h"
+#include "game/core/Enums.h"
 
 namespace engine {
 class Button;
@@ -23,6 +24,22 @@ protected:
 
     // The running game manager, or nullptr (logged, naming the button) when there is none.
     static GameManager* Game(std::string_view button);
+    // For the buttons that leave the win or lose page: the game manager while the state is
+    // `state` (a second click after leaving it does nothing), once an interstitial has been
+    // offered; else nullptr.
+    static GameManager* LeaveEndPage(std::string_view button, Enums::GameStateType state);
+    // Runs `step` on a collaborator of the game manager; a missing one is logged and skipped,
+    // so that the button's other steps still run.
+    template <class T, class Step>
+    static void With(T* collaborator, std::string_view button, std::string_view what, Step&& step) {
+        if (collaborator)
+            step(*collaborator);
+        else
+            Missing(button, what);
+    }
+
+private:
+    static void Missing(std::string_view button, std::string_view what);
 };
 
 }  // namespace game

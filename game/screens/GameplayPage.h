@@ -1,8 +1,11 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "game/screens/GamePage.h"
 
 namespace game {
+
+class GameplayController;
 
 // The page during play. In test mode it carries two debug buttons that replace the level in
 // place: the next one, or the same one again.
@@ -22,6 +25,8 @@ public:
     static void NextLevel();
 
 private:
+    static void ReplaceLevel(const char* button, void (GameplayController::*replace)());
+
     engine::Ref<engine::Button> _restart;
     engine::Ref<engine::Button> _next;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "game/screens/GamePage.h"
 
 namespace game {

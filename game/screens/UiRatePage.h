@@ -33,9 +33,9 @@ public:
 
     // The look shown for a rating, or nullptr before Init.
     const RateTextInfo* LookOf(BuildRate rate) const;
-    engine::Text* RateText() const { return rateText.Get(); }
-    void SetRateText(engine::Text* text) { rateText = text; }
-    void SetCanvas(engine::RectTransform* rect) { canvas = rect; }
+    engine::Text* RateText() const;
+    void SetRateText(engine::Text* text);
+    void SetCanvas(engine::RectTransform* rect);
     void SetLooks(const RateTextInfo& bad, const RateTextInfo& good, const RateTextInfo& perfect);
     void SetTiming(float delay, float anim, engine::Ease ease);
 

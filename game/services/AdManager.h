@@ -26,8 +26,8 @@ public:
     static constexpr const char* kInterstitialPlacement = "LevelEnd";
 
     void Reflect(engine::FieldVisitor& v) override;
-    // Applies --ads off, gives the local network a presenter when it has none, initialises the
-    // facade, subscribes to its events and waits to show the banner.
+    // Gives the local network a presenter when it has none, initialises the facade, subscribes
+    // to its events and waits to show the banner.
     void OnStart() override;
     void OnDestroy() override;
 
@@ -52,7 +52,6 @@ private:
     engine::Routine WaitInitForShowBanner();
     void Freeze();
     void Unfreeze();
-    void ApplyLocalNetworkOptions();
     float CheckedDelay();
 
     float _interstitialDelay = kDefaultInterstitialDelay;

@@ -10,7 +10,7 @@ class AnalyticsManager;
 class AnalyticsInitializer : public dravent::LoadableMonoService {
     ENGINE_COMPONENT(AnalyticsInitializer)
 public:
-    // Creates the scene object "AnalyticsManager" with its manager.
+    // Creates the scene object "AnalyticsManager" with its manager, unless one already runs.
     void StartLoad(engine::Component& caller) override;
     // True while the manager made here is alive.
     bool IsLoaded() override;

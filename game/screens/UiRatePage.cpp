@@ -1,0 +1,142 @@
+#include "game/screens/UiRatePage.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+namespace {
+
+// The label's scale; a tween of the transform that ends with it (TransformTweens' Axis and the
+// UI's cannot share a file).
+engine::Tween ScaleTo(engine::World& world, engine::RectTransform& rect, float end, float seconds) {
+    engine::Transform* transform = &rect;
+    return engine::Tweens::Of(world)
+        .To<engine::Vec3>([transform] { return transform->LocalScale(); },
+                          [transform](engine::Vec3 scale) { transform->SetLocalScale(scale); },
+                          engine::Vec3(end), seconds)
+        .SetTarget(transform);
+}
+
+}  // namespace
+
+UiRatePage::UiRatePage() {
+    badRateInfo = {{0.93f, 0.3f, 0.25f, 1}, "BAD"};
+    goodRateInfo = {{0.35f, 0.85f, 0.35f, 1}, "GOOD"};
+    PerfectRateInfo = {{1.0f, 0.8f, 0.15f, 1}, "PERFECT"};
+}
+
+void UiRatePage::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "rateText", rateText);
+    engine::Field(v, "delayTime", delayTime);
+    engine::Field(v, "animTime", animTime);
+    engine::Field(v, "animEase", animEase);
+    engine::Field(v, "badRateInfo", badRateInfo);
+    engine::Field(v, "goodRateInfo", goodRateInfo);
+    engine::Field(v, "PerfectRateInfo", PerfectRateInfo);
+    engine::Field(v, "canvas", canvas);
+}
+
+void UiRatePage::OnDestroy() {
+    tween.Kill();
+}
+
+void UiRatePage::SetLooks(const RateTextInfo& bad, const RateTextInfo& good,
+                          const RateTextInfo& perfect) {
+    badRateInfo = bad;
+    goodRateInfo = good;
+    PerfectRateInfo = perfect;
+}
+
+void UiRatePage::SetTiming(float delay, float anim, engine::Ease ease) {
+    delayTime = delay;
+    animTime = anim;
+    animEase = ease;
+}
+
+void UiRatePage::Init() {
+    engine::World& world = GetWorld();
+    cam = engine::Camera::Main(world);
+    if (!cam) world.Log().Warning("UiRatePage: no main camera yet; looked for again per rating");
+    textRt = rateText ? engine::RectTransform::Of(&rateText->GetTransform()) : nullptr;
+    if (!textRt)
+        world.Log().Error("UiRatePage on '" + Owner().Name() +
+                          "': rateText is not set or has no rect transform; ratings are not shown");
+    else
+        textRt->SetLocalScale(engine::Vec3(0));
+    rateDictinoary = {{BuildRate::BAD, badRateInfo},
+                      {BuildRate::GOOD, goodRateInfo},
+                      {BuildRate::PERFECT, PerfectRateInfo}};
+}
+
+engine::Text* UiRatePage::RateText() const {
+    return rateText.Get();
+}
+
+void UiRatePage::SetRateText(engine::Text* text) {
+    rateText = text;
+}
+void UiRatePage::SetCanvas(engine::RectTransform* rect) {
+    canvas = rect;
+}
+
+const RateTextInfo* UiRatePage::LookOf(BuildRate rate) const {
+    auto it = rateDictinoary.find(rate);
+    return it == rateDictinoary.end() ? nullptr : &it->second;
+}
+
+bool UiRatePage::Place(const engine::Vec3& worldPosition) {
+    if (!cam) cam = engine::Camera::Main(GetWorld());
+    engine::RectTransform* area =
+        canvas ? canvas.Get() : engine::RectTransform::Of(textRt->Parent());
+    if (!cam || !area) return false;
+    const engine::Vec3 screen = cam->WorldToScreenPoint(worldPosition);
+    const engine::Vec2 size = area->GetRect().Size();
+    const engine::Vec2 pixels{static_cast<float>(cam->PixelWidth()),
+                              static_cast<float>(cam->PixelHeight())};
+    textRt->SetAnchoredPosition(engine::Vec2{screen.x, screen.y} * size / pixels - size * 0.5f);
+    return true;
+}
+
+void UiRatePage::OnRate(const RateUiInfo& rateInfo) {
+    engine::World& world = GetWorld();
+    const RateTextInfo* look = LookOf(rateInfo.rate);
+    if (!textRt || !look) {
+        if (textRt)
+            world.Log().Warning("UiRatePage: no look for rating " +
+                                std::to_string(static_cast<int>(rateInfo.rate)) + "; not shown");
+        return;
+    }
+    if (!rateInfo.tr || !Place(rateInfo.tr->Position()))
+        world.Log().Warning(
+            "UiRatePage: the rating cannot be placed (no block, camera or "
+            "canvas); shown where the label stands");
+
+    tween.Kill();
+    rateText->SetText(look->Text);
+    rateText->SetColor(look->clr);
+    textRt->SetLocalScale(engine::Vec3(0));
+    tween = ScaleTo(world, *textRt, 1, animTime).SetEase(animEase).OnComplete([this] {
+        ShrinkAfterDelay();
+    });
+}
+
+void UiRatePage::ShrinkAfterDelay() {
+    // Real time: the label leaves even while the game is frozen.
+    tween = engine::Tweens::Of(GetWorld())
+                .DelayedCall(
+                    delayTime, [this] { Shrink(); }, true)
+                .SetTarget(textRt.Get());
+}
+
+void UiRatePage::Shrink() {
+    if (!textRt) return;
+    tween = ScaleTo(GetWorld(), *textRt, 0, animTime).SetEase(animEase);
+}
+
+}  // namespace game
