@@ -116,8 +116,11 @@ void GameplayController::ResetWorld() {
         tweens.KillAll(*_cameraSecondPivot);
         _cameraSecondPivot->SetLocalPosition(engine::Vec3(0));
     }
-    if (engine::Transform* point = _crane ? _crane->ArrowFollowingPoint() : nullptr)
+    if (engine::Transform* point = _crane ? _crane->ArrowFollowingPoint() : nullptr) {
+        // A rise or arm move still running would carry the point off its start again.
+        tweens.KillAll(*point);
         point->SetPosition(_startCranePointPosition);
+    }
     if (_cinematicCamera) {
         // The win flight's float tween would keep writing the offsets.
         tweens.KillAll(*this);

@@ -118,15 +118,22 @@ TEST_F(Controller, WinFlightEndsAtItsOffsetsAndResetRestoresEverything) {
     EXPECT_LT(engine::Distance(follow->Position(), engine::Vec3(0, 2, 0)), 1e-4f);
 }
 
-TEST_F(Controller, ResetDuringTheFlightStopsItsCameraTweenAndCallback) {
+TEST_F(Controller, ResetDuringTheFlightAndARiseStopsTheirTweensAndCallback) {
     Begin();
     int calls = 0;
     controller->CameraWinMovement([&calls] { ++calls; });
+    engine::Transform& floor = world.CreateObject("Floor3").GetTransform();
+    floor.SetPosition({0, 3, 0});
+    CurrentLevel()->SetLastFloor(&floor);
+    controller->NextStruct();
     Frames(10);
     controller->ResetWorld();
     Frames(60);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(camera->FollowOffset(), engine::Vec3(1, 2, -10));
+    EXPECT_LT(engine::Distance(follow->Position(), engine::Vec3(0, 2, 0)), 1e-4f)
+        << "the rise was stopped too";
+    EXPECT_LT(engine::Distance(firstPivot->Position(), engine::Vec3(0, 5, -10)), 1e-4f);
 }
 
 }  // namespace
