@@ -43,12 +43,15 @@ Text& MakeLabel(World& world, const char* name, Transform& parent, const RectAnc
 UiAdsPresenter::UiAdsPresenter(World& world) : _world(world) {}
 
 UiAdsPresenter::~UiAdsPresenter() {
+    // The button lives until the end of the frame; it must not call into this presenter.
+    if (Button* button = _closeButton.Get()) button->OnClick().Remove(_closeListener);
     // At the end of a run the objects are gone before the modules; otherwise remove them.
     if (SceneObject* root = _root.Get()) _world.Destroy(root);
 }
 
 void UiAdsPresenter::EnsureBuilt() {
     if (_root && _banner && _panel && _closeButton && _title && _countdown) return;
+    if (Button* old = _closeButton.Get()) old->OnClick().Remove(_closeListener);
     if (SceneObject* stale = _root.Get()) _world.Destroy(stale);
 
     SceneObject& root = _world.CreateObject("AdsOverlay");
@@ -79,7 +82,7 @@ void UiAdsPresenter::EnsureBuilt() {
         MakeRect(_world, "Close", panel, {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {150, 150}});
     close.Owner().AddComponent<UiImage>().SetColor({0.3f, 0.3f, 0.34f, 1});
     Button& button = close.Owner().AddComponent<Button>();
-    button.OnClick().Add([this] { _onCloseClicked.Raise(); });
+    _closeListener = button.OnClick().Add([this] { _onCloseClicked.Raise(); });
     MakeLabel(_world, "CloseText", close, kFill, 80, Color::White()).SetText("X");
     _closeButton = &button;
 

@@ -50,6 +50,7 @@ private:
     Ref<SceneObject> _banner;
     Ref<SceneObject> _panel;
     Ref<Button> _closeButton;
+    Event<>::Id _closeListener = 0;
     Ref<Text> _title;
     Ref<Text> _countdown;
     std::optional<FullScreenAd> _kind;

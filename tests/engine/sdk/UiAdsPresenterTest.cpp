@@ -104,6 +104,27 @@ TEST_F(UiAdsPresenterTest, TappingCloseOnTheLocalNetworksInterstitialClosesIt) {
     EXPECT_FALSE(ads.PanelShowing().has_value());
 }
 
+TEST_F(UiAdsPresenterTest, ReplacedPresentersButtonReachesNobody) {
+    LocalAdsSettings settings;
+    LocalAdsNetwork ads(world.Log(), settings);
+    auto owned = std::make_unique<UiAdsPresenter>(world);
+    Ref<Button> oldClose;
+    {
+        UiAdsPresenter& first = *owned;
+        ads.SetPresenter(std::move(owned));
+        first.ShowPanel(FullScreenAd::Rewarded, 1);
+        oldClose = first.CloseButton();
+    }
+    int closed = 0;
+    ads.OnRewardedSkipped().Add([&closed](const std::string&, const std::string&) { ++closed; });
+    ads.SetPresenter(std::make_unique<UiAdsPresenter>(world));
+    ASSERT_TRUE(oldClose) << "removed at the end of the frame";
+    oldClose->OnClick().Raise();
+    Frames(1);
+    EXPECT_FALSE(oldClose);
+    EXPECT_EQ(closed, 0);
+}
+
 TEST_F(UiAdsPresenterTest, PanelSwallowsTapsMeantForTheGameUnderneath) {
     UiAdsPresenter presenter(world);
     Canvas& game = MakeCanvas("Game");
