@@ -46,9 +46,11 @@ TEST(BuildRating, ZonesTurnFromGreenToRedOverThreeAndAHalfPerfectDistances) {
 // A level in play with the first block taken off the crane and held in the air by hand.
 class BlockInPlay : public CoreFixture {
 protected:
-    void Begin(BlockSpec spec = {}, int blocks = 2) {
+    void Begin(BlockSpec spec = {}, int blocks = 2, float levelHeight = 0) {
         BuildRig();
-        UseLevels({&MakeLevelTemplate("Level", {blocks}, spec)});
+        game::Level& source = MakeLevelTemplate("Level", {blocks}, spec);
+        source.GetTransform().SetPosition({0, levelHeight, 0});
+        UseLevels({&source});
         Start();
         Play();
         block = BlockOnHead();
@@ -109,14 +111,17 @@ TEST_F(BlockInPlay, SnapsReleaseAfterTheirDuration) {
         P perfect;
         engine::Vec3 offset;
         float release;  // seconds
+        float levelHeight;
     } cases[] = {
-        {P::Pivot, {0, 2, 0}, 0.4f},  // 0.2 s per unit to its perfect point
-        {P::LastCenter, {0.05f, 1, 0}, 0.2f},
-        {P::PivotWithoutZ, {0, 0.5f, 0}, 0.2f},  // 0.1 s is raised to the shortest snap
+        {P::Pivot, {0, 2, 0}, 0.4f, 0},  // 0.2 s per unit to its perfect point
+        {P::Pivot, {0, 2, 0}, 0.4f, 3},  // a raised level: the height is still the target's
+        {P::LastCenter, {0.05f, 1, 0}, 0.2f, 0},
+        {P::PivotWithoutZ, {0, 0.5f, 0}, 0.2f, 0},  // 0.1 s is raised to the shortest snap
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(engine::EnumToString(c.perfect));
-        Begin({.perfect = c.perfect});
+        SCOPED_TRACE(std::string(engine::EnumToString(c.perfect)) + " at " +
+                     std::to_string(c.levelHeight));
+        Begin({.perfect = c.perfect}, 2, c.levelHeight);
         engine::Vec3 target;
         ThrowAt(c.offset);
         ASSERT_TRUE(block->TargetPoint(target));

@@ -90,6 +90,31 @@ TEST_F(CraneTest, BlocksAtRestBringTheNextBlockEarlyAndCancelTheLimit) {
     EXPECT_FALSE(second->IsThrowedBlock());
 }
 
+TEST_F(CraneTest, AReloadRightAfterAThrowDoesNotFetchASecondBlockOnTheNewLevel) {
+    PlayLevel({3});
+    ASSERT_TRUE(WaitUntilSwinging());
+    crane->ThrowBlock();
+    controller->ReloadLevel();  // within the 0.1 s before settling begins
+    Frames(1);
+    game::BuildBlock* first = BlockOnHead();
+    ASSERT_NE(first, nullptr);
+    Frames(5 * 60);
+    EXPECT_EQ(BlockOnHead(), first);
+    EXPECT_EQ(CurrentLevel()->Blocks().size(), 1u) << "only one block handed out";
+}
+
+TEST_F(CraneTest, AStructureWithoutBlocksIsSkipped) {
+    MakeGround();
+    BuildRig();
+    cheats->SetIsAutoBuild(true);
+    UseLevels({&MakeLevelTemplate("Level", {1, 0, 1})});
+    Start();
+    Play();
+    ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Win; }, 20 * 60));
+    EXPECT_EQ(CurrentLevel()->Blocks().size(), 2u);
+    EXPECT_EQ(CurrentLevel()->CountNotUsedBlocksOnLevel(), 0);
+}
+
 TEST_F(CraneTest, WalkVisitsThePathPointsBackAndForth) {
     struct Case {
         M movement;
