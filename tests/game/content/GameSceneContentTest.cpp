@@ -1,0 +1,164 @@
+// The Game scene: every controller wired, the levels listed, the scenery able to restyle every
+// block, and the screens the state machine switches between.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "ContentFixture.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/ui/UIController.h"
+#include "game/core/BlockContainer.h"
+#include "game/core/BuildBlock.h"
+#include "game/core/BuildStruct.h"
+#include "game/core/Crane.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameplayController.h"
+#include "game/core/Level.h"
+#include "game/core/MovementBlockData.h"
+#include "game/core/StructContainer.h"
+#include "game/core/WorldManager.h"
+#include "game/interior/BackgroundController.h"
+#include "game/services/AdManager.h"
+
+namespace gamecontent {
+namespace {
+
+const std::vector<std::string> kLevelsInPlayOrder = {
+    "templates/levels/Cottage", "templates/levels/TwoStorey", "templates/levels/GarageTower"};
+
+class GameSceneContentTest : public ContentFixture {
+protected:
+    void SetUp() override {
+        auto built = assets.BuildScene("Game");
+        ASSERT_TRUE(built) << built.ErrorMessage();
+        scene = std::move(built).Value();
+    }
+
+    template <class T>
+    T& Find(const char* path) {
+        engine::SceneObject* object = scene->Find(path);
+        if (!object) throw std::runtime_error(std::string("no object ") + path);
+        T* component = object->GetComponent<T>();
+        if (!component) throw std::runtime_error(std::string(path) + " has no such component");
+        return *component;
+    }
+
+    std::unique_ptr<engine::Scene> scene;
+};
+
+TEST_F(GameSceneContentTest, GameManagerReachesEveryController) {
+    auto& manager = Find<game::GameManager>("GameManager");
+    EXPECT_NE(manager.GameplayController(), nullptr);
+    EXPECT_NE(manager.WorldManager(), nullptr);
+    EXPECT_NE(manager.ProgressBar(), nullptr);
+    EXPECT_NE(manager.BlocksQueue(), nullptr);
+    EXPECT_NE(manager.CheatManager(), nullptr);
+    EXPECT_NE(manager.BackgroundController(), nullptr);
+    EXPECT_NE(manager.AdManager(), nullptr);
+    EXPECT_FALSE(manager.IsTest()) << "players get no test buttons";
+    ASSERT_NE(manager.GameplayController(), nullptr);
+    EXPECT_NE(manager.GameplayController()->Crane(), nullptr);
+}
+
+TEST_F(GameSceneContentTest, WorldManagerPlaysTheLevelsInOrderWithSaneRatings) {
+    auto& world = Find<game::WorldManager>("WorldManager");
+    ASSERT_EQ(world.Levels().size(), kLevelsInPlayOrder.size());
+    for (size_t i = 0; i < kLevelsInPlayOrder.size(); ++i) {
+        auto level = assets.Load<game::Level>(kLevelsInPlayOrder[i]);
+        ASSERT_TRUE(level) << level.ErrorMessage();
+        EXPECT_EQ(world.Levels()[i].Get(), level.Value().Get()) << "level " << i;
+    }
+    EXPECT_GT(world.perfectDistance, 0);
+    EXPECT_LT(world.perfectDistance, world.goodDistance);
+}
+
+TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
+    auto& world = Find<game::WorldManager>("WorldManager");
+    std::set<game::Enums::BuildStructType> furnished;
+    for (const std::string& name : kLevelsInPlayOrder)
+        for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
+            if (!s.SpawnRoomsPoints.empty()) furnished.insert(s.BuildStruct->BuildStructType());
+    EXPECT_FALSE(furnished.count(game::Enums::BuildStructType::Roof)) << "roofs get no furniture";
+    for (auto type : furnished)
+        EXPECT_NE(world.GetRandomFurnitureController(type), nullptr)
+            << "structure type " << static_cast<int>(type) << " has room points but no furniture";
+}
+
+TEST_F(GameSceneContentTest, CraneCanWalkPathsOfTwoAndThreePoints) {
+    auto* datas = FieldValue<std::vector<game::MovementBlockData>>(Find<game::Crane>("Crane"),
+                                                                   "_movementBlockDatas");
+    ASSERT_NE(datas, nullptr);
+    for (int points : {2, 3}) {
+        const game::MovementBlockData* found = nullptr;
+        for (const auto& d : *datas)
+            if (d.CountPathPoint == points && !found) found = &d;
+        ASSERT_NE(found, nullptr) << "no timing for paths of " << points;
+        EXPECT_GT(found->DurationMovement, 0);
+        EXPECT_FALSE(found->MovementCurves.empty());
+        EXPECT_EQ(found->DelayWaitSteps.size(), static_cast<size_t>(points));
+    }
+}
+
+// Each background restyles the blocks through their shared materials: a block material that no
+// background names would look the same in every scenery.
+TEST_F(GameSceneContentTest, EveryBackgroundRestylesEveryBlockMaterial) {
+    auto& controller = Find<game::BackgroundController>("BackgroundController");
+    ASSERT_GE(controller.Backgrounds().size(), 2u);
+    std::set<const engine::Material*> blockMaterials;
+    for (const std::string& name : kLevelsInPlayOrder)
+        for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
+            for (const game::BlockContainer& b : s.BuildStruct->BlockContainers()) {
+                std::vector<engine::MeshRenderer*> renderers;
+                b.Block->Owner().GetComponentsInChildren(renderers, true);
+                for (const auto* r : renderers)
+                    for (const auto& m : r->SharedMaterials()) blockMaterials.insert(m.Get());
+            }
+    ASSERT_FALSE(blockMaterials.empty());
+    for (const game::BackgroundData& background : controller.Backgrounds()) {
+        SCOPED_TRACE(background.Name);
+        EXPECT_FALSE(background.BackgroundObjects.empty());
+        for (const auto& object : background.BackgroundObjects) EXPECT_TRUE(object);
+        std::set<const engine::Material*> named;
+        for (const auto& c : background.ColorAndMaterialContainers())
+            for (const auto& m : c.Materials) named.insert(m.Get());
+        for (const auto& c : background.TextureAndMaterialContainers) {
+            EXPECT_TRUE(c.Texture) << c.Name;
+            for (const auto& m : c.Materials) named.insert(m.Get());
+        }
+        for (const engine::Material* m : blockMaterials)
+            EXPECT_TRUE(named.count(m)) << "material '" << m->Name() << "' keeps its look";
+    }
+}
+
+TEST_F(GameSceneContentTest, ScreensCoverEveryPageWithRatingAndTutorial) {
+    auto& pages = Find<dravent::UIController>("UI");
+    std::set<game::PageType> types;
+    for (const auto& page : pages.PageList()) {
+        ASSERT_TRUE(page);
+        types.insert(page->PageType());
+    }
+    EXPECT_EQ(types, (std::set<game::PageType>{game::PageType::Gameplay, game::PageType::Win,
+                                               game::PageType::Lose, game::PageType::TapToStart}));
+    EXPECT_EQ(pages.PageList().size(), types.size()) << "one page per type";
+    EXPECT_TRUE(pages.uiRatePage);
+    EXPECT_TRUE(pages.tutorialPanel);
+}
+
+TEST_F(GameSceneContentTest, InterstitialsWaitAtLeastHalfAMinute) {
+    EXPECT_GE(Find<game::AdManager>("AdManager").InterstitialDelay(), 30);
+}
+
+TEST_F(GameSceneContentTest, GroundIsTaggedAndSolid) {
+    engine::SceneObject* ground = scene->Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->CompareTag("Ground"));
+    std::vector<engine::Collider*> colliders;
+    ground->GetComponentsInChildren(colliders, true);
+    EXPECT_FALSE(colliders.empty());
+}
+
+}  // namespace
+}  // namespace gamecontent

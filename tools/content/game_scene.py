@@ -1,0 +1,289 @@
+"""The Game scene: controllers, crane, camera rig, light, ground, backgrounds and the screens."""
+
+import crane
+import levels
+import scenery
+from backgrounds import BACKGROUNDS
+from scenefile import asset, comp, hex_color, make, obj, ref
+from ui import PANEL, button, image, label, stretched, text, ui
+
+FURNITURE = "templates/furniture/"
+# Furniture sets per structure type; roofs get none.
+FURNITURE_DATAS = [
+    ("Rooms", "Room", []),
+    ("Garages", "Garage", []),
+    ("Round towers", "Rounded", []),
+]
+
+CAMERA_START = (0, levels.FOUNDATION_TOP + 1.0 + 0.5, 0)  # follow point + camera offset
+FIELD_OF_VIEW = 60
+PORTRAIT = 9 / 16
+# Half the width the camera keeps in view around the house: the foundation and its garden.
+FRAMED_RADIUS = 2.5
+
+
+def controllers():
+    level_refs = [asset(name) for name in level_names()]
+    return [
+        obj("GameManager", components=[
+            comp("GameManager",
+                 _gameplayController=ref("GameplayController", "GameplayController"),
+                 _worldManager=ref("WorldManager", "WorldManager"),
+                 _progressBar=ref("UI/GameplayPage/ProgressBar", "ProgressBar"),
+                 _blocksQueue=ref("UI/GameplayPage/BlocksQueue", "BlocksQueue"),
+                 _cheatManager=ref("GameManager", "CheatManager"),
+                 _uIController=ref("UI", "UIController"),
+                 _backgroundController=ref("BackgroundController", "BackgroundController"),
+                 _adManager=ref("AdManager", "AdManager"),
+                 _isTest=False),
+            comp("CheatManager", IsAutoBuild=False),
+        ]),
+        obj("GameplayController", components=[
+            comp("GameplayController",
+                 _crane=ref("Crane", "Crane"),
+                 _craneMovementOffset=crane.CRANE_MOVEMENT_OFFSET,
+                 _cameraFirstPivot=ref("CameraRig/FirstPivot"),
+                 _cameraSecondPivot=ref("CameraRig/FirstPivot/SecondPivot"),
+                 _cameraMovementOffset=0.5,
+                 _roomHeight=1,
+                 _durationWinAnimation=0.9,
+                 _cinematicCamera=ref("MainCamera", "VirtualCamera"),
+                 _projectorsFar=10),
+        ]),
+        obj("WorldManager", components=[
+            comp("WorldManager",
+                 _debugLevel=None,
+                 _levels=level_refs,
+                 _furnitureDatas=[{"Name": n, "BuildStructType": t,
+                                   "FurnituresControllers": [asset(FURNITURE + f) for f in sets]}
+                                  for n, t, sets in FURNITURE_DATAS],
+                 perfectDistance=0.2,
+                 goodDistance=0.5),
+        ]),
+        obj("BackgroundController", components=[background_controller()]),
+        obj("AdManager", components=[comp("AdManager", _interstitialDelay=45)]),
+    ]
+
+
+def level_names():
+    return ["templates/levels/" + build().get("name") for build in levels.LEVELS]
+
+
+def background_controller():
+    data = []
+    for b in BACKGROUNDS:
+        data.append({
+            "Name": b["Name"],
+            "BackgroundObjects": [ref("Backgrounds/" + b["Name"])],
+            "TextureAndMaterialContainers": [
+                {"Name": material.split("/")[-1], "Texture": asset(texture),
+                 "Materials": [asset(material)]}
+                for material, texture in b["textures"].items()],
+            "_colorAndMaterialContainers": [
+                {"Name": material.split("/")[-1], "ToColor": hex_color(rgb),
+                 "Materials": [asset(material)]}
+                for material, rgb in b["colors"].items()],
+        })
+    return comp("BackgroundController", _backgrounds=data, _changeBackgroundEvery=3)
+
+
+def camera_rig():
+    rig = obj("CameraRig", children=[
+        obj("FirstPivot", pos=CAMERA_START, children=[obj("SecondPivot")]),
+    ])
+    camera = obj("MainCamera", tag="MainCamera", pos=(0, 4.5, -11), rot=(14, 0, 0), components=[
+        comp("Camera", fieldOfView=FIELD_OF_VIEW, nearClipPlane=0.3, farClipPlane=400,
+             clearFlags="SolidColor", backgroundColor=hex_color(BACKGROUNDS[0]["clear"])),
+        comp("VirtualCamera",
+             follow=ref("CameraRig/FirstPivot/SecondPivot"),
+             followOffset=[0, 3.2, -10],
+             group=[{"target": ref("CameraRig/FirstPivot"), "radius": FRAMED_RADIUS},
+                    {"target": ref("CameraRig/FirstPivot/SecondPivot"), "radius": FRAMED_RADIUS}],
+             trackedObjectOffset=[0, 0.7, 0],
+             groupFramingSize=0.8,
+             fieldOfView=FIELD_OF_VIEW,
+             aspect=round(PORTRAIT, 4),
+             minimumDistance=4,
+             maximumDistance=60),
+        comp("AudioListener"),
+        comp("CameraHelpers"),
+    ])
+    return [rig, camera]
+
+
+def world():
+    sun = obj("Sun", rot=(48, -32, 0), components=[
+        comp("Light", color="#FFF6E8FF", intensity=1.05, shadows="Soft", shadowStrength=0.65,
+             shadowAreaCenter=[0, 3, 0], shadowAreaSize=[18, 14, 18]),
+    ])
+    ground = obj("Ground", tag="Ground", components=[
+        comp("BoxCollider", center=[0, -0.5, 0], size=[160, 1, 160]),
+    ])
+    backgrounds = obj("Backgrounds", children=[scenery.THEMES[b["Name"]]() for b in BACKGROUNDS])
+    return [sun, ground, backgrounds]
+
+
+# Screens --------------------------------------------------------------------------------------
+
+GREEN = "#3FB950FF"
+ORANGE = "#F08A24FF"
+BLUE = "#3C8DDEFF"
+DIM = "#0A142080"
+
+
+def tap_to_start_page():
+    p = "UI/TapToStartPage"
+    return stretched("TapToStartPage", components=[
+        comp("TapToStartPage", _page="TapToStart", _order=0,
+             _tapToStartButton=ref(p + "/TapArea", "Button")),
+    ], children=[
+        stretched("TapArea", components=[
+            image("#FFFFFF01"), comp("Button", targetGraphic=ref(p + "/TapArea", "UiImage"))]),
+        label("Title", "CRANEHOUSE", 118, (0.5, 0.8), (1040, 180), color="#FFFFFFFF"),
+        label("Subtitle", "Stack a house, block by block", 48, (0.5, 0.8), (1000, 90),
+              pos=(0, -120), color="#FFFFFFE0", bold=False),
+        label("Hint", "Tap to start", 76, (0.5, 0.2), (900, 140)),
+    ])
+
+
+def progress_bar():
+    p = "UI/GameplayPage/ProgressBar"
+    circle = lambda name, anchor, color, value: ui(  # noqa: E731
+        name, anchor, size=(112, 112), components=[image(color, PANEL)],
+        children=[stretched("Text", components=[text(value, 56)])])
+    return ui("ProgressBar", (0.5, 1), pivot=(0.5, 1), size=(960, 112), pos=(0, -110), components=[
+        comp("ProgressBar", _parentElements=ref(p + "/Cells"),
+             _elementTemplate=ref("UI/Templates/ProgressCell"),
+             _durationFullingElement=0.35,
+             _currentLevel=ref(p + "/CurrentLevel/Text", "Text"),
+             _nextLevel=ref(p + "/NextLevel/Text", "Text")),
+    ], children=[
+        circle("CurrentLevel", (0, 0.5), ORANGE, "1"),
+        circle("NextLevel", (1, 0.5), "#8A94A6FF", "2"),
+        ui("Cells", (0, 0.5), (1, 0.5), size=(-290, 46), components=[
+            comp("HorizontalLayoutGroup", spacing=8, childAlignment="MiddleCenter",
+                 childForceExpandWidth=True, childForceExpandHeight=True,
+                 childControlWidth=True, childControlHeight=True),
+        ]),
+    ])
+
+
+def blocks_queue():
+    p = "UI/GameplayPage/BlocksQueue"
+    # Above the banner strip at the bottom of the screen.
+    return ui("BlocksQueue", (0.5, 0), pivot=(0.5, 0), size=(1000, 210), pos=(0, 190), components=[
+        image("#0A142055"),
+        comp("ScrollRect", content=ref(p + "/Viewport/Content", "RectTransform"),
+             viewport=ref(p + "/Viewport", "RectTransform"), horizontal=True, vertical=False),
+        comp("BlocksQueue", _scrollRect=ref(p, "ScrollRect"),
+             _parentElements=ref(p + "/Viewport/Content"),
+             _elementTemplate=ref("UI/Templates/QueueIcon", "UiImage"),
+             _elementSizeNotCenter=0.7),
+    ], children=[
+        stretched("Viewport", components=[image("#FFFFFFFF"), comp("Mask", showMaskGraphic=False)],
+                  children=[
+                      # Wide enough for the longest level; padded so the first and last icons
+                      # can scroll to the middle.
+                      ui("Content", (0, 0), (0, 1), pivot=(0, 0.5), size=(3700, 0), components=[
+                          comp("HorizontalLayoutGroup", paddingLeft=425, paddingRight=425,
+                               spacing=20, childAlignment="MiddleLeft",
+                               childForceExpandWidth=False, childForceExpandHeight=False,
+                               childControlWidth=False, childControlHeight=False),
+                      ]),
+                  ]),
+    ])
+
+
+def gameplay_page():
+    p = "UI/GameplayPage"
+    return stretched("GameplayPage", components=[
+        comp("GameplayPage", _page="Gameplay", _order=1,
+             _restart=ref(p + "/RestartButton", "Button"), _next=ref(p + "/NextButton", "Button")),
+    ], children=[
+        progress_bar(),
+        blocks_queue(),
+        # Test mode only; they sit in the top tenth of the screen, where taps do not throw.
+        button("RestartButton", "Restart", (0, 1), (250, 110), (30, -20), BLUE,
+               p + "/RestartButton", pivot=(0, 1), font_size=44),
+        button("NextButton", "Next", (1, 1), (250, 110), (-30, -20), BLUE,
+               p + "/NextButton", pivot=(1, 1), font_size=44),
+    ])
+
+
+def end_page(name, page_type, order, field, title, caption, color):
+    p = "UI/" + name
+    return stretched(name, components=[
+        comp(name, _page=page_type, _order=order, **{field: ref(p + "/Button", "Button")}),
+    ], children=[
+        stretched("Dim", components=[image(DIM)]),
+        # Title above and button below the house, which turns in the middle of the screen.
+        label("Title", title, 96, (0.5, 0.8), (1000, 200)),
+        button("Button", caption, (0.5, 0.2), (640, 180), (0, 0), color, p + "/Button",
+               font_size=70),
+    ])
+
+
+def rate_page():
+    return stretched("RatePage", components=[
+        comp("UiRatePage", rateText=ref("UI/RatePage/RateText", "Text"), delayTime=0.45,
+             animTime=0.22, animEase="OutBack",
+             badRateInfo={"clr": "#E5533DFF", "Text": "BAD"},
+             goodRateInfo={"clr": "#7ED957FF", "Text": "GOOD"},
+             PerfectRateInfo={"clr": "#FFD23FFF", "Text": "PERFECT!"},
+             canvas=ref("UI", "RectTransform")),
+    ], children=[ui("RateText", size=(760, 170), components=[text("", 104)])])
+
+
+def tutorial_panel():
+    p = "UI/TutorialPanel"
+    return ui("TutorialPanel", (0.5, 0.5), size=(920, 700), pos=(0, 40), components=[
+        image("#FFFFFFF2"),
+        comp("TutorialPanel", _closeButton=ref(p + "/CloseButton", "Button")),
+    ], children=[
+        label("Heading", "How to build", 72, (0.5, 1), (860, 120), pos=(0, -90), color="#1D2A3AFF"),
+        label("Body", "The crane swings each block over its place.\nTap to drop it.\n"
+              "Land it close for GOOD or PERFECT.\nIf the house tips over, try again!",
+              46, (0.5, 0.5), (820, 330), pos=(0, 20), color="#33445AFF", bold=False),
+        button("CloseButton", "Got it!", (0.5, 0), (420, 130), (0, 100), GREEN,
+               p + "/CloseButton", font_size=56),
+    ])
+
+
+def templates():
+    """Copied by the progress bar and the queue; kept under an inactive holder."""
+    return ui("Templates", active=False, children=[
+        ui("ProgressCell", size=(60, 46), components=[image("#1D2A3A99", PANEL)], children=[
+            stretched("Fill", components=[
+                image(GREEN, PANEL, fill=("Horizontal", "Left", 0)),
+                comp("Mask", showMaskGraphic=True),
+            ]),
+        ]),
+        ui("QueueIcon", size=(160, 160), components=[image("#FFFFFFFF", raycast=False)]),
+    ])
+
+
+def interface():
+    pages = [("TapToStartPage", "TapToStartPage"), ("GameplayPage", "GameplayPage"),
+             ("WinPage", "WinPage"), ("LosePage", "LosePage")]
+    return obj("UI", layer="UI", components=[
+        comp("RectTransform"),
+        comp("Canvas", sortOrder=0, scaler={"scaleMode": "ScaleWithScreenSize",
+                                            "referenceResolution": [1080, 1920],
+                                            "matchWidthOrHeight": 0.5}),
+        comp("UIController", _pageList=[ref("UI/" + n, t) for n, t in pages],
+             uiRatePage=ref("UI/RatePage", "UiRatePage"),
+             tutorialPanel=ref("UI/TutorialPanel", "TutorialPanel")),
+    ], children=[
+        tap_to_start_page(),
+        gameplay_page(),
+        end_page("WinPage", "Win", 2, "_continueButton", "House complete!", "Next house", GREEN),
+        end_page("LosePage", "Lose", 3, "_reloadButton", "It fell down!", "Try again", ORANGE),
+        rate_page(),
+        tutorial_panel(),
+        templates(),
+    ])
+
+
+def game_scene():
+    return {"roots": controllers() + [crane.crane(crane.MOVEMENT_BLOCK_DATAS)] + camera_rig() +
+            world() + [interface()]}

@@ -1,0 +1,50 @@
+"""Builders for user-interface objects: every UI object's transform is a RectTransform."""
+
+from scenefile import asset, comp, obj, ref
+
+STRETCH = ((0, 0), (1, 1))
+FONT = "DejaVu Sans"
+PANEL = "textures/sprites/Panel"
+
+
+def ui(name, anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(0, 0), pos=(0, 0),
+       components=None, children=None, active=None):
+    rect = comp("RectTransform", anchorMin=list(anchor_min),
+                anchorMax=list(anchor_max if anchor_max is not None else anchor_min),
+                pivot=list(pivot), sizeDelta=list(size), anchoredPosition=list(pos))
+    return obj(name, components=[rect] + (components or []), children=children, active=active,
+               layer="UI")
+
+
+def stretched(name, components=None, children=None, active=None):
+    return ui(name, STRETCH[0], STRETCH[1], components=components, children=children, active=active)
+
+
+def image(color, sprite=None, raycast=True, fill=None):
+    """`fill` gives a filled image's (method, origin, amount). The image's own "type" field
+    shares its key with the component's type name, so a file cannot make it Filled yet."""
+    c = comp("UiImage", color=color, raycastTarget=raycast)
+    if sprite:
+        c["sprite"] = asset(sprite)
+    if fill:
+        method, origin, amount = fill
+        c.update({"fillMethod": method, "fillOrigin": origin, "fillAmount": amount})
+    return c
+
+
+def text(value, size, color="#FFFFFFFF", alignment="MiddleCenter", bold=True):
+    return comp("Text", color=color, raycastTarget=False, text=value, fontFamily=FONT,
+                fontStyle="Bold" if bold else "Regular", fontSize=size, alignment=alignment,
+                horizontalOverflow="Wrap", verticalOverflow="Overflow")
+
+
+def label(name, value, size, anchor, box, pos=(0, 0), color="#FFFFFFFF", bold=True):
+    return ui(name, anchor, size=box, pos=pos, components=[text(value, size, color, bold=bold)])
+
+
+def button(name, caption, anchor, box, pos, color, path, pivot=(0.5, 0.5), font_size=64):
+    """A rounded button with a caption; `path` is the button's own path in the file."""
+    return ui(name, anchor, pivot=pivot, size=box, pos=pos, components=[
+        image(color, PANEL),
+        comp("Button", targetGraphic=ref(path, "UiImage"), pressedColor="#D0D0D0FF"),
+    ], children=[stretched("Caption", components=[text(caption, font_size)])])
