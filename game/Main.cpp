@@ -14,6 +14,10 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/VirtualCameras.h"
 #include "framework/startup/FrameworkComponents.h"
+#include "game/core/CoreComponents.h"
+#include "game/interior/InteriorComponents.h"
+#include "game/screens/ScreensComponents.h"
+#include "game/services/ServicesComponents.h"
 
 namespace {
 
@@ -43,6 +47,10 @@ engine::Result<void> Setup(engine::World& world, engine::Application& app) {
     engine::RegisterUiComponents(world.Components());
     engine::RegisterAudioComponents(world);
     dravent::RegisterFrameworkComponents(world);
+    game::RegisterCoreComponents(world);
+    game::RegisterInteriorComponents(world);
+    game::RegisterScreensComponents(world);
+    game::RegisterServicesComponents(world);
 
     return assets.LoadScene(kStartScene);
 }
