@@ -21,7 +21,7 @@ void LayoutGroup::Reflect(FieldVisitor& v) {
 }
 
 void LayoutGroup::SetSettings(const LinearLayoutSettings& settings) {
-    const Axis axis = _settings.axis;
+    const RectAxis axis = _settings.axis;
     _settings = settings;
     _settings.axis = axis;
 }

@@ -20,7 +20,7 @@ public:
     void Apply();
 
 protected:
-    explicit LayoutGroup(Axis axis) { _settings.axis = axis; }
+    explicit LayoutGroup(RectAxis axis) { _settings.axis = axis; }
 
 private:
     LinearLayoutSettings _settings;
@@ -32,13 +32,13 @@ private:
 class HorizontalLayoutGroup : public LayoutGroup {
     ENGINE_COMPONENT(HorizontalLayoutGroup)
 public:
-    HorizontalLayoutGroup() : LayoutGroup(Axis::Horizontal) {}
+    HorizontalLayoutGroup() : LayoutGroup(RectAxis::Horizontal) {}
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
     ENGINE_COMPONENT(VerticalLayoutGroup)
 public:
-    VerticalLayoutGroup() : LayoutGroup(Axis::Vertical) {}
+    VerticalLayoutGroup() : LayoutGroup(RectAxis::Vertical) {}
 };
 
 }  // namespace engine

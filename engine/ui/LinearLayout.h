@@ -15,7 +15,7 @@ struct Padding {
 };
 
 struct LinearLayoutSettings {
-    Axis axis = Axis::Horizontal;  // rows run left to right, columns top to bottom
+    RectAxis axis = RectAxis::Horizontal;  // rows run left to right, columns top to bottom
     float spacing = 0;
     Padding padding;
     Alignment childAlignment = Alignment::UpperLeft;

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-enum class Axis { Horizontal = 0, Vertical = 1 };
+enum class RectAxis { Horizontal = 0, Vertical = 1 };
 enum class RectEdge { Left, Right, Bottom, Top };
 
 // How a rect sits in its parent: anchors as fractions of the parent's rect, the pivot as a

@@ -32,7 +32,7 @@ Rect LocalRect(const RectAnchors& anchors, const Vec2& parentSize) {
     return {min.x, min.y, size.x, size.y};
 }
 
-void SetSizeWithCurrentAnchors(RectAnchors& anchors, Axis axis, float size,
+void SetSizeWithCurrentAnchors(RectAnchors& anchors, RectAxis axis, float size,
                                const Vec2& parentSize) {
     const int i = static_cast<int>(axis);
     anchors.sizeDelta[i] = size - parentSize[i] * (anchors.anchorMax[i] - anchors.anchorMin[i]);

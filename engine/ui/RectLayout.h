@@ -18,7 +18,7 @@ Rect ChildRect(const Rect& parent, const RectAnchors& anchors);
 Rect LocalRect(const RectAnchors& anchors, const Vec2& parentSize);
 
 // Changes sizeDelta so that the rect is `size` long along the axis, keeping the anchors.
-void SetSizeWithCurrentAnchors(RectAnchors& anchors, Axis axis, float size, const Vec2& parentSize);
+void SetSizeWithCurrentAnchors(RectAnchors& anchors, RectAxis axis, float size, const Vec2& parentSize);
 // Anchors both ends of the axis to one parent edge and places the rect `inset` away from it,
 // `size` long; the other axis is left alone.
 void SetInsetAndSizeFromParentEdge(RectAnchors& anchors, RectEdge edge, float inset, float size);

@@ -108,7 +108,7 @@ void RectTransform::SetAnchors(const RectAnchors& anchors) {
     ApplyShape(anchors);
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
     RectAnchors a = Anchors();
     const RectTransform* parent = ParentRect();
     engine::SetSizeWithCurrentAnchors(a, axis, size,

@@ -34,7 +34,7 @@ public:
     // The rect in its own space, relative to the pivot.
     Rect GetRect() const;
     Vec2 Size() const { return GetRect().Size(); }
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    void SetSizeWithCurrentAnchors(RectAxis axis, float size);
     void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
 
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.

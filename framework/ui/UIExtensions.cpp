@@ -44,14 +44,14 @@ float UIExtensions::NormalizeScrollDistance(const engine::ScrollRect& scrollRect
 }
 
 void UIExtensions::ScrollToCenter(engine::ScrollRect& scrollRect, engine::RectTransform* target,
-                                  engine::Axis axis, float animationDuration) {
+                                  engine::RectAxis axis, float animationDuration) {
     engine::RectTransform* view = scrollRect.View();
     if (!view) return;
     const engine::Bounds targetBox = TransformBoundsTo(target, view);
     engine::TweenManager& tweens = engine::Tweens::Of(scrollRect.GetWorld());
     tweens.KillAll(scrollRect);
 
-    const int a = axis == engine::Axis::Vertical ? 1 : 0;
+    const int a = axis == engine::RectAxis::Vertical ? 1 : 0;
     const float offset = view->GetRect().Center()[a] - targetBox.center[a];
     const float position = std::clamp(
         scrollRect.NormalizedPosition(a) - NormalizeScrollDistance(scrollRect, a, offset), 0.0f,

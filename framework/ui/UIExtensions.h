@@ -23,7 +23,7 @@ public:
     // comes to the view's centre along the axis, stopping at the ends of the content. Any
     // running tween of the scroll view is killed first.
     static void ScrollToCenter(engine::ScrollRect& scrollRect, engine::RectTransform* target,
-                               engine::Axis axis, float animationDuration);
+                               engine::RectAxis axis, float animationDuration);
 };
 
 }  // namespace dravent

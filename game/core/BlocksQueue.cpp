@@ -79,7 +79,7 @@ void BlocksQueue::NextBlock(float animationDuration) {
     if (_scrollRect)
         dravent::UIExtensions::ScrollToCenter(
             *_scrollRect, dynamic_cast<engine::RectTransform*>(&current->GetTransform()),
-            engine::Axis::Horizontal, animationDuration);
+            engine::RectAxis::Horizontal, animationDuration);
 }
 
 }  // namespace game

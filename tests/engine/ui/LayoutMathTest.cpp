@@ -108,8 +108,8 @@ TEST(RectLayout, InsetFromEachEdgeKeepsTheOtherAxis) {
 TEST(RectLayout, SizeWithCurrentAnchorsHoldsForThatParent) {
     const Vec2 parent{300, 500};
     RectAnchors a = Anchors({0.25f, 0}, {0.75f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    SetSizeWithCurrentAnchors(a, Axis::Horizontal, 90, parent);
-    SetSizeWithCurrentAnchors(a, Axis::Vertical, 40, parent);
+    SetSizeWithCurrentAnchors(a, RectAxis::Horizontal, 90, parent);
+    SetSizeWithCurrentAnchors(a, RectAxis::Vertical, 40, parent);
     EXPECT_NEAR(RectSize(a, parent).x, 90, 1e-4f);
     EXPECT_NEAR(RectSize(a, parent).y, 40, 1e-4f);
     EXPECT_EQ(a.anchorMin, Vec2(0.25f, 0));  // anchors untouched

@@ -11,7 +11,7 @@ const Padding kPadding{5, 7, 11, 13};  // left, right, top, bottom
 
 TEST(LinearLayout, RowPlacesChildrenWithSpacingAndPadding) {
     LinearLayoutSettings s;
-    s.axis = Axis::Horizontal;
+    s.axis = RectAxis::Horizontal;
     s.spacing = 10;
     s.padding = kPadding;
     struct Case {
@@ -43,7 +43,7 @@ TEST(LinearLayout, RowPlacesChildrenWithSpacingAndPadding) {
 
 TEST(LinearLayout, ColumnRunsTopDown) {
     LinearLayoutSettings s;
-    s.axis = Axis::Vertical;
+    s.axis = RectAxis::Vertical;
     s.spacing = 4;
     s.padding = kPadding;
     s.childAlignment = Alignment::UpperCenter;

@@ -98,7 +98,7 @@ TEST_P(ScrollToCenter, TweensTheItemToTheMiddleOrStopsAtAnEnd) {
     engine::RectTransform& item = Item(GetParam().itemBottom);
     Frames(1);
     scroll.SetVerticalNormalizedPosition(GetParam().startPosition);
-    UIExtensions::ScrollToCenter(scroll, &item, engine::Axis::Vertical, 0.5f);
+    UIExtensions::ScrollToCenter(scroll, &item, engine::RectAxis::Vertical, 0.5f);
     Frames(15);
     const float halfway = scroll.VerticalNormalizedPosition();
     Frames(20);
@@ -127,9 +127,9 @@ TEST_F(UIExtensionsTest, ANewScrollReplacesTheRunningOne) {
     engine::RectTransform& high = Item(780);
     Frames(1);
     scroll.SetVerticalNormalizedPosition(0.5f);
-    UIExtensions::ScrollToCenter(scroll, &high, engine::Axis::Vertical, 1.0f);
+    UIExtensions::ScrollToCenter(scroll, &high, engine::RectAxis::Vertical, 1.0f);
     Frames(10);
-    UIExtensions::ScrollToCenter(scroll, &low, engine::Axis::Vertical, 0.25f);
+    UIExtensions::ScrollToCenter(scroll, &low, engine::RectAxis::Vertical, 0.25f);
     Frames(60);
     EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0, 1e-4f);
     EXPECT_FALSE(engine::Tweens::Of(world).IsTweening(scroll));
