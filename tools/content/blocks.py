@@ -26,15 +26,24 @@ class Kind:
         self.mass = mass
         self.icon = icon
         self.collider = collider
-        self.visual_offset = visual_offset  # bbox centre relative to the top-face centre
+        self.visual_offset = visual_offset  # the mesh's origin relative to the bbox centre
         self.movement = movement
 
     @property
     def template(self):
         return "templates/blocks/" + self.name
 
-    def icon_name(self, background):
-        return "textures/icons/" + self.name + background
+
+def icon_name(block_name, background):
+    """Where a block's icon for a background lies: named as the icon capture tool names its
+    files, block name then background name, so that a capture can replace it."""
+    return "textures/icons/" + block_name + background
+
+
+def write_icons(root, block_name, kind):
+    for background in BACKGROUNDS:
+        rgb = background["colors"][kind.material]
+        icons.write(root, icon_name(block_name, background["Name"]), kind.icon, rgb)
 
 
 def box_collider(size):
@@ -77,10 +86,10 @@ def ring_kind(name, inner, outer, height, half_angle, mass):
             pts.append((s * inner * math.sin(a), y, inner * math.cos(a) - centre_z))
     mesh = make("ring", innerRadius=inner, outerRadius=outer, height=height,
                 startAngle=-half_angle, endAngle=half_angle, segments=8)
+    # Ring meshes are built around the ring's own axis, which lies behind the piece's middle.
     kind = Kind(name, "Wall", "Pivot", mesh, (2 * x_half, height, depth), BLOCK_TOWER, mass,
                 icons.arc_band(inner, outer, height, half_angle), hull_collider(pts),
-                movement="DownToCenter")
-    # The ring's own centre lies behind the piece: meshes are centred on their bounding box.
+                visual_offset=(0, 0, -centre_z), movement="DownToCenter")
     kind.ring_centre_offset = centre_z
     return kind
 
@@ -131,7 +140,6 @@ def block_template(kind):
     w, h, d = kind.bbox
     ox, oy, oz = kind.visual_offset
     footprint = max(w, d)
-    icon_refs = [asset(kind.icon_name(b["Name"])) for b in BACKGROUNDS]
     build_block = comp(
         "BuildBlock",
         _buildBlockType=kind.block_type,
@@ -144,7 +152,7 @@ def block_template(kind):
         _holder=make("box", size=[round(min(w, 1.6) * 0.5, 3), 0.12, round(min(d, 1.6) * 0.5, 3)]),
         _holderLocalPosition=[0, 0.06, 0],
         _holderLocalRotation=[0, 0, 0],
-        _blockIcons=icon_refs,
+        _blockIcons=[],  # given per block by the level, after the block's name there
         _blockMovement=kind.movement,
         _hitPointProjectors=[ref("HitPoint", "Projector")],
         _visualForProjector=[ref("Visual")],
@@ -181,10 +189,4 @@ def block_template(kind):
 
 
 def write_all(root):
-    written = []
-    for kind in KINDS.values():
-        written.append(write_json(root, kind.template + ".json", block_template(kind)))
-        for background in BACKGROUNDS:
-            rgb = background["colors"][kind.material]
-            icons.write(root, kind.icon_name(background["Name"]), kind.icon, rgb)
-    return written
+    return [write_json(root, kind.template + ".json", block_template(kind)) for kind in KINDS.values()]

@@ -7,11 +7,11 @@ the current floor: clear of the storey's wall tops (1.2) with room for the talle
 
 from scenefile import asset, comp, make, obj, ref
 
-TOWER_AT = (-5.5, 0.0, 6.0)
+TOWER_AT = (-5.5, 0.0, 8.5)
 ARM_HEIGHT = 9.0
 FIRST_SECTION = 3.0
 SLIDING_SECTIONS = 3
-SLIDING_SECTION = 2.5
+SLIDING_SECTION = 3.0
 HANG = 2.5
 CRANE_MOVEMENT_OFFSET = 4.0
 
@@ -27,15 +27,14 @@ def visual(name, pos, mesh, material, rot=None):
 
 
 def section(index, thickness):
-    """A sliding section: its tube spans 0.5..3 of its own z, so fully in it hides inside the
-    section before it and fully out its tip is one section length further."""
-    length = FIRST_SECTION - 0.5
-    children = [visual("Tube", (0, 0, 0.5 + length / 2),
-                       make("box", size=[thickness, thickness, length]), YELLOW)]
+    """A sliding section: a thinner tube as long as the one it slides in, so fully in it hides
+    inside it and fully out it starts where that one ends."""
+    children = [visual("Tube", (0, 0, SLIDING_SECTION / 2),
+                       make("box", size=[thickness, thickness, SLIDING_SECTION]), YELLOW)]
     if index < SLIDING_SECTIONS:
         children.append(section(index + 1, round(thickness * 0.8, 3)))
     else:
-        children.append(obj("EndArrow", pos=(0, 0, FIRST_SECTION), children=[
+        children.append(obj("EndArrow", pos=(0, 0, SLIDING_SECTION), children=[
             visual("Trolley", (0, -0.12, 0), make("box", size=[0.35, 0.2, 0.35]), DARK)]))
     return obj("Section%d" % (index + 1), children=children)
 

@@ -66,7 +66,7 @@ def controllers():
 
 
 def level_names():
-    return ["templates/levels/" + build().get("name") for build in levels.LEVELS]
+    return [build().asset_name for build in levels.LEVELS]
 
 
 def background_controller():
@@ -99,7 +99,7 @@ def camera_rig():
              followOffset=[0, 3.2, -10],
              group=[{"target": ref("CameraRig/FirstPivot"), "radius": FRAMED_RADIUS},
                     {"target": ref("CameraRig/FirstPivot/SecondPivot"), "radius": FRAMED_RADIUS}],
-             trackedObjectOffset=[0, 0.7, 0],
+             trackedObjectOffset=[0, 0.2, 0],
              groupFramingSize=0.8,
              fieldOfView=FIELD_OF_VIEW,
              aspect=round(PORTRAIT, 4),
@@ -161,7 +161,7 @@ def progress_bar():
         circle("CurrentLevel", (0, 0.5), ORANGE, "1"),
         circle("NextLevel", (1, 0.5), "#8A94A6FF", "2"),
         ui("Cells", (0, 0.5), (1, 0.5), size=(-290, 46), components=[
-            comp("HorizontalLayoutGroup", spacing=8, childAlignment="MiddleCenter",
+            comp("HorizontalLayoutGroup", spacing=6, childAlignment="MiddleCenter",
                  childForceExpandWidth=True, childForceExpandHeight=True,
                  childControlWidth=True, childControlHeight=True),
         ]),
@@ -252,7 +252,8 @@ def tutorial_panel():
 def templates():
     """Copied by the progress bar and the queue; kept under an inactive holder."""
     return ui("Templates", active=False, children=[
-        ui("ProgressCell", size=(60, 46), components=[image("#1D2A3A99", PANEL)], children=[
+        # Narrow: the row stretches the cells, but never below this width.
+        ui("ProgressCell", size=(24, 46), components=[image("#1D2A3A99", PANEL)], children=[
             stretched("Fill", components=[
                 image(GREEN, PANEL, fill=("Horizontal", "Left", 0)),
                 comp("Mask", showMaskGraphic=True),

@@ -9,6 +9,7 @@ The scene goes to tools/content/Game.json, and with --install-scene to assets/sc
 again to change a level."""
 
 import os
+import shutil
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
@@ -27,6 +28,8 @@ def main():
     args = [a for a in sys.argv[1:] if a != "--install-scene"]
     install = len(args) != len(sys.argv) - 1
     root = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "assets"))
+    # The icons are named after the blocks: clear out those of blocks that are gone.
+    shutil.rmtree(os.path.join(root, "textures", "icons"), ignore_errors=True)
     made = textures.write_all(root)
     made += materials.write_all(root)
     made += blocks.write_all(root)

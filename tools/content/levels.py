@@ -4,7 +4,8 @@ belongs, and its target point (where its top-face centre must end up) sits besid
 
 import math
 
-from blocks import KINDS, SLAB, STOREY_WALL
+from backgrounds import NAMES as BACKGROUND_NAMES
+from blocks import KINDS, SLAB, STOREY_WALL, icon_name, write_icons
 from environments import building_environment, structure_environment
 from scenefile import asset, comp, include, make, obj, ref, write_json
 
@@ -35,19 +36,19 @@ def room(structure, x, z, base_y, movements):
     half = 1.5
     m = iter(movements)
     structure.add("Slab", "Slab", (x, base_y + SLAB, z), next(m))
-    structure.add("WallLeft", "WallShort", (x - half, top, z), next(m))
-    structure.add("WallRight", "WallShort", (x + half, top, z), next(m))
-    structure.add("WallBack", "WallLong", (x, top, z + half), next(m))
-    structure.add("WallFront", "WallLong", (x, top, z - half), next(m))
+    structure.add("WallShortLeft", "WallShort", (x - half, top, z), next(m))
+    structure.add("WallShortRight", "WallShort", (x + half, top, z), next(m))
+    structure.add("WallLongBack", "WallLong", (x, top, z + half), next(m))
+    structure.add("WallLongFront", "WallLong", (x, top, z - half), next(m))
 
 
 def tower_storey(structure, x, z, base_y, movements):
     ring = KINDS["TowerQuarter"]
     top = base_y + STOREY
     m = iter(movements)
-    structure.add("Slab", "TowerSlab", (x, base_y + SLAB, z), next(m))
-    for name, yaw in (("QuarterBack", 0), ("QuarterRight", 90), ("QuarterLeft", 270),
-                      ("QuarterFront", 180)):
+    structure.add("TowerSlab", "TowerSlab", (x, base_y + SLAB, z), next(m))
+    for name, yaw in (("TowerQuarterBack", 0), ("TowerQuarterRight", 90),
+                      ("TowerQuarterLeft", 270), ("TowerQuarterFront", 180)):
         a = math.radians(yaw)
         offset = ring.ring_centre_offset
         structure.add(name, "TowerQuarter",
@@ -56,7 +57,8 @@ def tower_storey(structure, x, z, base_y, movements):
 
 def block_node(structure, entry, level_name):
     name, kind, pos, yaw, movement, perfect = entry
-    fields = {"_blockMovement": movement}
+    fields = {"_blockMovement": movement,
+              "_blockIcons": [asset(icon_name(name, b)) for b in BACKGROUND_NAMES]}
     if perfect:
         fields["_perfectType"] = perfect
     if structure.struct_type == "Room" and kind.name == "Slab" and structure.base[1] <= FOUNDATION_TOP:
@@ -137,6 +139,23 @@ def level_template(name, structures, foundation_size, turntable_radius, framing)
     return obj(name, components=[level], children=children)
 
 
+class LevelSpec:
+    def __init__(self, name, structures, foundation_size, turntable_radius, framing):
+        self.name = name
+        self.structures = structures
+        self.foundation_size = foundation_size
+        self.turntable_radius = turntable_radius
+        self.framing = framing
+
+    @property
+    def asset_name(self):
+        return "templates/levels/" + self.name
+
+    def template(self):
+        return level_template(self.name, self.structures, self.foundation_size,
+                              self.turntable_radius, self.framing)
+
+
 def cottage():
     s = Structure("GroundFloor", "Room", "Floor1", (0, FOUNDATION_TOP, 0),
                   room_point=(0, FOUNDATION_TOP + SLAB, 0))
@@ -144,7 +163,7 @@ def cottage():
                                    "LeftToCenter"])
     s.static_blocks.append("Foundation")
     s.environments.append("Porch")
-    return level_template("Cottage", [s], (3.8, FOUNDATION_TOP, 3.8), 3.0, 0.8)
+    return LevelSpec("Cottage", [s], (3.8, FOUNDATION_TOP, 3.8), 3.0, 0.8)
 
 
 def two_storey():
@@ -161,13 +180,13 @@ def two_storey():
                                    "Diagonal_RightDownToCenter", "LeftToRight"])
     roof_base = upper_base + STOREY
     roof = Structure("Roof", "Roof", "RoofFloor", (0, roof_base, 0))
-    roof.add("Ceiling", "Slab", (0, roof_base + SLAB, 0), "LeftToRight")
+    roof.add("Slab", "Slab", (0, roof_base + SLAB, 0), "LeftToRight")
     ridge = roof_base + SLAB + KINDS["RoofHalf"].bbox[1]
     half_depth = KINDS["RoofHalf"].bbox[2] / 2
-    roof.add("RoofFront", "RoofHalf", (0, ridge, -half_depth), "LeftToCenter", yaw=180)
-    roof.add("RoofBack", "RoofHalf", (0, ridge, half_depth), "RightToCenter")
+    roof.add("RoofHalfFront", "RoofHalf", (0, ridge, -half_depth), "LeftToCenter", yaw=180)
+    roof.add("RoofHalfBack", "RoofHalf", (0, ridge, half_depth), "RightToCenter")
     roof.environments.append("Chimney")
-    return level_template("TwoStorey", [ground, upper, roof], (3.8, FOUNDATION_TOP, 3.8), 3.0,
+    return LevelSpec("TwoStorey", [ground, upper, roof], (3.8, FOUNDATION_TOP, 3.8), 3.0,
                           0.75)
 
 
@@ -176,11 +195,13 @@ def garage_and_tower():
     garage = Structure("Garage", "Garage", "Floor1", (gx, FOUNDATION_TOP, 0),
                        room_point=(gx, FOUNDATION_TOP + SLAB, 0))
     g_top = FOUNDATION_TOP + SLAB + KINDS["GarageWallBack"].bbox[1]
-    garage.add("Slab", "GarageSlab", (gx, FOUNDATION_TOP + SLAB, 0), "LeftToRight")
-    garage.add("WallBack", "GarageWallBack", (gx, g_top, 1.4), "RightToLeft")
-    garage.add("WallLeft", "GarageWallSide", (gx - 1.2, g_top, -0.1), "DownToUp")
-    garage.add("WallRight", "GarageWallSide", (gx + 1.2, g_top, -0.1), "Diagonal_LeftDownToCenter")
-    garage.add("Roof", "GarageRoof", (gx, g_top + KINDS["GarageRoof"].bbox[1], 0), "RightToCenter")
+    garage.add("GarageSlab", "GarageSlab", (gx, FOUNDATION_TOP + SLAB, 0), "LeftToRight")
+    garage.add("GarageWallBack", "GarageWallBack", (gx, g_top, 1.4), "RightToLeft")
+    garage.add("GarageWallSideLeft", "GarageWallSide", (gx - 1.2, g_top, -0.1), "DownToUp")
+    garage.add("GarageWallSideRight", "GarageWallSide", (gx + 1.2, g_top, -0.1),
+               "Diagonal_LeftDownToCenter")
+    garage.add("GarageRoof", "GarageRoof", (gx, g_top + KINDS["GarageRoof"].bbox[1], 0),
+               "RightToCenter")
     garage.static_blocks.append("Foundation")
     garage.environments.append("Driveway")
     tower1 = Structure("TowerGround", "Rounded", "Floor1", (tx, FOUNDATION_TOP, 0),
@@ -194,8 +215,8 @@ def garage_and_tower():
                                      "Diagonal_LeftUpToCenter", "DownToUp"])
     t3 = t2 + STOREY
     cone = Structure("TowerRoof", "Roof", "RoofFloor", (tx, t3, 0))
-    cone.add("Cone", "TowerCone", (tx, t3 + KINDS["TowerCone"].bbox[1], 0), "UpToCenter")
-    return level_template("GarageTower", [garage, tower1, tower2, cone],
+    cone.add("TowerCone", "TowerCone", (tx, t3 + KINDS["TowerCone"].bbox[1], 0), "UpToCenter")
+    return LevelSpec("GarageTower", [garage, tower1, tower2, cone],
                           (7.8, FOUNDATION_TOP, 3.8), 4.4, 0.7)
 
 
@@ -203,9 +224,17 @@ LEVELS = [cottage, two_storey, garage_and_tower]
 
 
 def write_all(root):
+    """The level templates, and one icon per block name and background. A block name means one
+    kind of block in every level, as the icon files are named after it."""
     names = []
+    kinds_by_name = {}
     for build in LEVELS:
-        level = build()
-        write_json(root, "templates/levels/" + level["name"] + ".json", level)
-        names.append("templates/levels/" + level["name"])
+        spec = build()
+        write_json(root, spec.asset_name + ".json", spec.template())
+        names.append(spec.asset_name)
+        for s in spec.structures:
+            for name, kind, *_ in s.blocks:
+                assert kinds_by_name.setdefault(name, kind) is kind, name + " names two kinds"
+    for name, kind in sorted(kinds_by_name.items()):
+        write_icons(root, name, kind)
     return names

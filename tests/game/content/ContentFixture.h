@@ -20,7 +20,8 @@ using dravent::test::ShippedAssets;
 
 // Asset names ("templates/levels/Cottage") of the files under `folder` that end in `extension`,
 // without those whose file name starts with `skipPrefix`.
-inline std::vector<std::string> ShippedNames(const std::string& folder, const std::string& extension,
+inline std::vector<std::string> ShippedNames(const std::string& folder,
+                                             const std::string& extension,
                                              const std::string& skipPrefix = {}) {
     std::vector<std::string> names;
     const std::filesystem::path root = ShippedAssets();

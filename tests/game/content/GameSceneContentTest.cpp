@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "framework/ui/UIController.h"
 #include "game/core/BlockContainer.h"
 #include "game/core/BuildBlock.h"
@@ -131,6 +132,20 @@ TEST_F(GameSceneContentTest, EveryBackgroundRestylesEveryBlockMaterial) {
         for (const engine::Material* m : blockMaterials)
             EXPECT_TRUE(named.count(m)) << "material '" << m->Name() << "' keeps its look";
     }
+}
+
+// The queue shows a block's icon for the persisted background: one per background, in order.
+TEST_F(GameSceneContentTest, EveryBlockHasAnIconPerBackground) {
+    const size_t backgrounds =
+        Find<game::BackgroundController>("BackgroundController").Backgrounds().size();
+    for (const std::string& name : kLevelsInPlayOrder)
+        for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
+            for (const game::BlockContainer& b : s.BuildStruct->BlockContainers()) {
+                const auto* icons =
+                    FieldValue<std::vector<engine::Ref<engine::Sprite>>>(*b.Block, "_blockIcons");
+                ASSERT_NE(icons, nullptr);
+                EXPECT_EQ(icons->size(), backgrounds) << name << " " << b.Block->Owner().Name();
+            }
 }
 
 TEST_F(GameSceneContentTest, ScreensCoverEveryPageWithRatingAndTutorial) {
