@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/core/BlockContainer.h"
 #include "game/core/BuildBlock.h"
@@ -88,23 +89,59 @@ bool Frame(engine::SceneObject& copy) {
 std::vector<const engine::SceneObject*> BlockIconCapture::CollectBlocks(
     std::span<const engine::Ref<Level>> levels) {
     std::vector<const engine::SceneObject*> blocks;
-    std::set<std::string, std::less<>> seen;
+    std::set<const engine::SceneObject*> seen;
     for (const engine::Ref<Level>& level : levels) {
         if (!level) continue;
         for (StructContainer& structure : level->StructContainers()) {
             if (!structure.BuildStruct) continue;
-            for (const BlockContainer& container : structure.BuildStruct->BlockContainers()) {
-                if (!container.Block) continue;
-                const engine::SceneObject& block = container.Block->Owner();
-                if (seen.insert(block.Name()).second) blocks.push_back(&block);
-            }
+            for (const BlockContainer& container : structure.BuildStruct->BlockContainers())
+                if (container.Block && seen.insert(&container.Block->Owner()).second)
+                    blocks.push_back(&container.Block->Owner());
         }
     }
     return blocks;
 }
 
+BlockIconCapture::IconName BlockIconCapture::IconNameOf(
+    const engine::SceneObject& block, std::span<const BackgroundData> backgrounds) const {
+    const IconName own{block.Name(), {}};
+    const auto* assets = _world.FindModule<engine::AssetDatabase>();
+    auto* buildBlock = block.GetComponent<BuildBlock>();
+    if (!assets || !buildBlock || backgrounds.empty()) return own;
+    engine::FieldList fields;
+    buildBlock->Reflect(fields);
+    const std::vector<engine::Ref<engine::Sprite>>* icons = nullptr;
+    for (const auto& entry : fields.entries)
+        if (entry.name == "_blockIcons" &&
+            entry.field.type == &engine::FieldTypeOf<std::vector<engine::Ref<engine::Sprite>>>())
+            icons = static_cast<const std::vector<engine::Ref<engine::Sprite>>*>(entry.field.value);
+    if (!icons || icons->empty()) return own;
+    // A block shows icon (background index modulo its icon count): background b's file is that
+    // icon's, and all of them must share one stem.
+    std::string stem;
+    for (size_t b = 0; b < backgrounds.size(); ++b) {
+        const engine::Ref<engine::Sprite>& icon = (*icons)[b % icons->size()];
+        if (!icon) return own;
+        const nlohmann::ordered_json named = assets->Name(*icon);
+        const auto asset = named.find("asset");
+        if (asset == named.end() || !asset->is_string()) return own;
+        const std::string path = asset->get<std::string>();
+        const std::string& background = backgrounds[b].Name;
+        if (path.size() <= background.size() ||
+            path.compare(path.size() - background.size(), background.size(), background) != 0)
+            return own;
+        const std::string base = path.substr(0, path.size() - background.size());
+        if (b == 0)
+            stem = base;
+        else if (base != stem)
+            return own;
+    }
+    const std::filesystem::path file(stem);
+    return {file.filename().string(), file.parent_path().generic_string()};
+}
+
 IconsScreanshot& BlockIconCapture::BuildRig(engine::SceneObject& root,
-                                            std::span<const engine::SceneObject* const> blocks) {
+                                            std::span<const Named> blocks) {
     engine::Transform& at = root.GetTransform();
 
     engine::SceneObject& eye = _world.CreateObject("IconCamera", &at);
@@ -122,14 +159,16 @@ IconsScreanshot& BlockIconCapture::BuildRig(engine::SceneObject& root,
     sun.AddComponent<engine::Light>().SetShadows(engine::LightShadows::None);
 
     engine::SceneObject& take = _world.CreateObject("Take", &at);
-    for (const engine::SceneObject* block : blocks) {
-        engine::SceneObject& copy = CopyVisuals(_world, *block, &take.GetTransform());
+    for (const Named& named : blocks) {
+        const engine::SceneObject& block = *named.block;
+        engine::SceneObject& copy = CopyVisuals(_world, block, &take.GetTransform());
+        copy.SetName(named.name);
         copy.GetTransform().SetLocalPositionAndRotation(engine::vec3::Zero,
-                                                        block->GetTransform().Rotation());
-        copy.GetTransform().SetLocalScale(block->GetTransform().LossyScale());
+                                                        block.GetTransform().Rotation());
+        copy.GetTransform().SetLocalScale(block.GetTransform().LossyScale());
         copy.SetActive(true);
         if (!Frame(copy))
-            _world.Log().Warning("Icon capture: block '" + block->Name() +
+            _world.Log().Warning("Icon capture: block '" + block.Name() +
                                  "' has no meshes; its icons show nothing");
     }
 
@@ -152,14 +191,38 @@ engine::Result<size_t> BlockIconCapture::Capture(std::span<const engine::Ref<Lev
         return engine::Result<size_t>::Fail("Icon capture: the " + std::to_string(levels.size()) +
                                             " level templates hold no blocks");
 
+    // One file set per name: blocks of one kind share their icons.
+    std::vector<Named> named;
+    std::set<std::string, std::less<>> taken;
+    std::string iconFolder;
+    for (const engine::SceneObject* block : blocks) {
+        IconName name = IconNameOf(*block, backgrounds.Backgrounds());
+        if (!name.folder.empty()) {
+            if (iconFolder.empty()) iconFolder = name.folder;
+            if (name.folder != iconFolder && folder.empty()) {
+                _world.Log().Warning("Icon capture: block '" + block->Name() +
+                                     "' keeps its icons in " + name.folder + ", not " + iconFolder +
+                                     "; filed by its own name");
+                name = {block->Name(), {}};
+            }
+        }
+        if (taken.insert(name.stem).second) named.push_back({block, name.stem});
+    }
+    std::filesystem::path target = folder;
+    if (target.empty()) {
+        const auto* assets = _world.FindModule<engine::AssetDatabase>();
+        const std::filesystem::path root = assets ? assets->Root() : "assets";
+        target = iconFolder.empty() ? root / "Resources" / "BlockIcons" : root / iconFolder;
+    }
+
     engine::SceneObject& root = _world.CreateObject("IconCapture");
     engine::Ref<engine::SceneObject> rig(&root);
     // A live controller with the same backgrounds: the given one may sit in a scene that is
     // only read, not run.
     auto& controller = root.AddComponent<BackgroundController>();
     controller.SetBackgrounds(backgrounds.Backgrounds());
-    IconsScreanshot& shot = BuildRig(root, blocks);
-    shot.SetIconsFolder(folder);
+    IconsScreanshot& shot = BuildRig(root, named);
+    shot.SetIconsFolder(target);
     auto written = shot.TakeIcons(controller);
     if (rig) _world.DestroyImmediate(rig.Get());
     return written;
@@ -179,8 +242,7 @@ engine::Result<size_t> BlockIconCapture::CaptureScene(std::string_view sceneName
     const std::string where = "Icon capture: scene '" + std::string(sceneName) + "' has no ";
     if (!worldManager) return engine::Result<size_t>::Fail(where + "WorldManager (the level list)");
     if (!backgrounds) return engine::Result<size_t>::Fail(where + "BackgroundController");
-    return Capture(worldManager->Levels(), *backgrounds,
-                   assets.Root() / "Resources" / "BlockIcons");
+    return Capture(worldManager->Levels(), *backgrounds);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedAssets.h"
 #include "engine/app/Application.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -33,11 +34,6 @@ using engine::Vec3;
 using game::BackgroundController;
 using game::BackgroundData;
 
-std::filesystem::path ShippedAssets() {
-    const char* dir = std::getenv("CRANEHOUSE_ASSETS");
-    return dir ? dir : "assets";
-}
-
 // One run of the game as far as the scenery goes: a store in `dataDir` (in memory when empty),
 // the data service, and a background controller with `count` backgrounds of one object each.
 struct SceneryRun {
@@ -53,7 +49,7 @@ struct SceneryRun {
             world.AddModule<engine::Prefs>();
         }
         engine::AppOptions options;
-        options.assetsDir = ShippedAssets();
+        options.assetsDir = interiortest::ShippedAssets();
         world.AddModule<engine::Application>(options);
         world.CreateObject("DataManager").AddComponent<dravent::DataManager>();
         std::vector<BackgroundData> backgrounds(static_cast<size_t>(count));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInRenderAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -16,6 +17,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Png.h"
+#include "engine/render/Sprite.h"
+#include "engine/serial/AssetDatabase.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/BuildStruct.h"
 #include "game/core/CoreFixture.h"
@@ -121,14 +124,50 @@ TEST_F(IconCaptureTest, WritesOneIconPerBlockAndBackgroundInTheirColours) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST_F(IconCaptureTest, BlocksAreTakenOncePerNameAcrossLevels) {
+TEST_F(IconCaptureTest, BlocksOfOneNameShareTheirIconsAcrossLevels) {
     game::Level& first = LevelOf({"Wall1", "Roof1"});
     game::Level& second = LevelOf({"Roof1", "Floor2"});
     const engine::Ref<game::Level> levels[] = {&first, nullptr, &second};
-    std::vector<std::string> names;
-    for (const engine::SceneObject* block : game::BlockIconCapture::CollectBlocks(levels))
-        names.push_back(block->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Wall1", "Roof1", "Floor2"}));
+    EXPECT_EQ(game::BlockIconCapture::CollectBlocks(levels).size(), 4u);
+
+    auto written = game::BlockIconCapture(world).Capture(levels, *backgrounds, folder);
+    ASSERT_TRUE(written.Ok()) << written.ErrorMessage();
+    EXPECT_EQ(Written(), (std::vector<std::string>{"Wall1A.png", "Roof1A.png", "Floor2A.png",
+                                                   "Wall1B.png", "Roof1B.png", "Floor2B.png"}));
+}
+
+TEST_F(IconCaptureTest, BlocksThatNameTheirIconsAreFiledWhereTheyLoadThem) {
+    // An assets folder with one icon per background for a kind of block, "Arch".
+    const fs::path root = folder / "assets";
+    fs::create_directories(root / "icons");
+    for (const char* background : {"A", "B"})
+        ASSERT_TRUE(engine::WritePng(root / "icons" / (std::string("Arch") + background + ".png"),
+                                     engine::Image(4, 4))
+                        .Ok());
+    auto& assets = world.AddModule<engine::AssetDatabase>(root);
+    interiortest::RegisterStandInSprites(assets);
+    game::Level& level = LevelOf({"ArchLeft", "ArchRight", "Plain"});
+    for (const char* placed : {"ArchLeft", "ArchRight"}) {
+        auto& block =
+            *stored.Find("Level/House/" + std::string(placed))->GetComponent<game::BuildBlock>();
+        auto& icons = FieldOf<std::vector<engine::Ref<engine::Sprite>>>(block, "_blockIcons");
+        for (const char* name : {"icons/ArchA", "icons/ArchB"}) {
+            auto icon = assets.Load<engine::Sprite>(name);
+            ASSERT_TRUE(icon) << icon.ErrorMessage();
+            icons.push_back(icon.Value());
+        }
+    }
+    const engine::Ref<game::Level> levels[] = {&level};
+
+    auto written = game::BlockIconCapture(world).Capture(levels, *backgrounds);
+
+    ASSERT_TRUE(written.Ok()) << written.ErrorMessage();
+    EXPECT_EQ(Written(),
+              (std::vector<std::string>{"ArchA.png", "PlainA.png", "ArchB.png", "PlainB.png"}));
+    auto icon = engine::ReadPng(root / "icons" / "ArchB.png");
+    ASSERT_TRUE(icon.Ok());
+    EXPECT_EQ(icon.Value().width, 256) << "the placeholder was replaced";
+    EXPECT_TRUE(fs::exists(root / "icons" / "PlainB.png"));
 }
 
 TEST_F(IconCaptureTest, NamesThatCouldLeaveTheFolderAreRefusedBeforeAnythingIsWritten) {

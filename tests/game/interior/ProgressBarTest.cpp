@@ -24,6 +24,7 @@ protected:
     static constexpr float kDuration = 0.4f;
 
     ProgressBarTest() : stored("templates") {
+        world.Log().SetStderrLevel(engine::LogType::Exception);
         world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
             if (m.type != engine::LogType::Info) problems.push_back(m.text);
         });
