@@ -10,9 +10,9 @@ from ui import PANEL, button, image, label, stretched, text, ui
 FURNITURE = "templates/furniture/"
 # Furniture sets per structure type; roofs get none.
 FURNITURE_DATAS = [
-    ("Rooms", "Room", []),
-    ("Garages", "Garage", []),
-    ("Round towers", "Rounded", []),
+    ("Rooms", "Room", ["Bedroom", "Kitchen", "LivingRoom"]),
+    ("Garages", "Garage", ["GarageCars"]),
+    ("Round towers", "Rounded", ["TowerBedroom", "TowerStudy"]),
 ]
 
 CAMERA_START = (0, levels.FOUNDATION_TOP + 1.0 + 0.5, 0)  # follow point + camera offset

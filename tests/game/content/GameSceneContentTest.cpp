@@ -22,6 +22,8 @@
 #include "game/core/StructContainer.h"
 #include "game/core/WorldManager.h"
 #include "game/interior/BackgroundController.h"
+#include "game/interior/FurnitureData.h"
+#include "game/interior/FurnituresController.h"
 #include "game/services/AdManager.h"
 
 namespace gamecontent {
@@ -32,6 +34,8 @@ const std::vector<std::string> kLevelsInPlayOrder = {
 
 class GameSceneContentTest : public ContentFixture {
 protected:
+    GameSceneContentTest() : ContentFixture(AssetsWithGeneratedScene::Root()) {}
+
     void SetUp() override {
         auto built = assets.BuildScene("Game");
         ASSERT_TRUE(built) << built.ErrorMessage();
@@ -83,9 +87,16 @@ TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
         for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
             if (!s.SpawnRoomsPoints.empty()) furnished.insert(s.BuildStruct->BuildStructType());
     EXPECT_FALSE(furnished.count(game::Enums::BuildStructType::Roof)) << "roofs get no furniture";
-    for (auto type : furnished)
-        EXPECT_NE(world.GetRandomFurnitureController(type), nullptr)
-            << "structure type " << static_cast<int>(type) << " has room points but no furniture";
+    // The catalogue answers with the first entry of a type: that one must hold furniture sets.
+    for (auto type : furnished) {
+        const game::FurnitureData* entry = nullptr;
+        for (const game::FurnitureData& d : world.FurnitureDatas())
+            if (d.BuildStructType == type && !entry) entry = &d;
+        ASSERT_NE(entry, nullptr) << "structure type " << static_cast<int>(type)
+                                  << " has room points but no furniture";
+        EXPECT_FALSE(entry->FurnituresControllers.empty()) << entry->Name;
+        for (const auto& set : entry->FurnituresControllers) EXPECT_TRUE(set) << entry->Name;
+    }
 }
 
 TEST_F(GameSceneContentTest, CraneCanWalkPathsOfTwoAndThreePoints) {

@@ -30,7 +30,7 @@ TEST_F(ShippedContentTest, TemplatesLoad) {
 
 TEST_F(ShippedContentTest, MaterialsLoad) {
     // The furniture's own materials are the interior's and loaded by its tests.
-    ExpectAllLoad<engine::Material>(ShippedNames("materials", ".mat.json", "furniture"),
+    ExpectAllLoad<engine::Material>(ShippedNames("materials", ".mat.json", "materials/furniture"),
                                     "materials");
 }
 
@@ -44,7 +44,12 @@ TEST_F(ShippedContentTest, TexturesAndSpritesLoad) {
     ExpectAllLoad<engine::Sprite>(ShippedNames("textures/icons", ".png"), "textures/icons");
 }
 
-TEST_F(ShippedContentTest, GameSceneBuilds) {
+class GeneratedSceneTest : public ContentFixture {
+protected:
+    GeneratedSceneTest() : ContentFixture(AssetsWithGeneratedScene::Root()) {}
+};
+
+TEST_F(GeneratedSceneTest, GameSceneBuilds) {
     auto scene = assets.BuildScene("Game");
     ASSERT_TRUE(scene) << scene.ErrorMessage();
     EXPECT_FALSE(scene.Value()->Roots().empty());
