@@ -151,7 +151,8 @@ def progress_bar():
     circle = lambda name, anchor, color, value: ui(  # noqa: E731
         name, anchor, size=(112, 112), components=[image(color, PANEL)],
         children=[stretched("Text", components=[text(value, 56)])])
-    return ui("ProgressBar", (0.5, 1), pivot=(0.5, 1), size=(960, 112), pos=(0, -110), components=[
+    # Below the test buttons, which hold the top tenth of the screen in test mode.
+    return ui("ProgressBar", (0.5, 1), pivot=(0.5, 1), size=(960, 112), pos=(0, -200), components=[
         comp("ProgressBar", _parentElements=ref(p + "/Cells"),
              _elementTemplate=ref("UI/Templates/ProgressCell"),
              _durationFullingElement=0.35,
