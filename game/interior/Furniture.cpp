@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/ValueChecks.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 
@@ -29,6 +30,11 @@ std::vector<engine::Collider*> Furniture::GetOverlap(uint32_t layerMask) const {
     const engine::Vec3 halfExtents = glm::abs(engine::Scale(SizeOverlap(), scale)) * 0.5f;
 
     std::vector<engine::Collider*> found;
+    if (!engine::IsFinite(center) || !engine::IsFinite(halfExtents)) {
+        GetWorld().Log().Warning("Furniture on '" + Owner().Name() +
+                                 "': its overlap box is not a finite box; it touches nothing");
+        return found;
+    }
     GetWorld().Module<engine::Physics>().OverlapBox(center, halfExtents, t.Rotation(), found,
                                                     layerMask);
     std::erase_if(found, [this](engine::Collider* c) { return &c->Owner() == &Owner(); });

@@ -1,6 +1,7 @@
 #include "game/interior/GarageFurnitureController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -23,9 +24,16 @@ float GarageFurnitureController::StartRoomGeneration(float additionalDelay) {
         const int pick = random.Range(0, static_cast<int>(carVariations.size()));
         if (engine::Transform* car = carVariations[static_cast<size_t>(pick)].Get()) {
             car->Owner().SetActive(true);
+            float low = std::min(carMinAngle, carMaxAngle),
+                  high = std::max(carMinAngle, carMaxAngle);
+            if (!std::isfinite(low) || !std::isfinite(high)) {
+                GetWorld().Log().Warning("GarageFurnitureController on '" + Owner().Name() +
+                                         "': carMinAngle or carMaxAngle is not a number; the car "
+                                         "stands unturned");
+                low = high = 0;
+            }
             // Bounds given the wrong way round still mean the range between them.
-            const float angle = random.Range(std::min(carMinAngle, carMaxAngle),
-                                             std::max(carMinAngle, carMaxAngle));
+            const float angle = random.Range(low, high);
             car->SetLocalRotation(engine::AngleAxis(angle, engine::vec3::Up));
         } else {
             GetWorld().Log().Warning("GarageFurnitureController on '" + Owner().Name() +

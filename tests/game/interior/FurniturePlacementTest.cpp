@@ -1,6 +1,7 @@
 // Furniture placement: wall fitting, overlap removal, growing in turn, the building environment.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -290,6 +291,28 @@ TEST_F(FurniturePlacementTest, GarageShowsOneCarTurnedWithinItsRange) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(garage.Furnitures().size(), 2u) << "the chosen car and the shelf";
     EXPECT_TRUE(Shown(shelf));
+}
+
+TEST_F(FurniturePlacementTest, ValuesThatAreNotNumbersAreReportedAndDoNoHarm) {
+    std::vector<std::string> warnings;
+    world.Log().OnMessage().Add([&warnings](const engine::LogMessage& m) {
+        if (m.type == engine::LogType::Warning) warnings.push_back(m.text);
+    });
+    engine::SceneObject& root = Make("Garage");
+    auto& garage = root.AddComponent<game::GarageFurnitureController>();
+    garage.carMinAngle = std::nanf("");
+    Furniture& car = Piece(garage, "Car", {0, 0, 0}, {1, 1, 2});
+    garage.carVariations.emplace_back(&car.GetTransform());
+    Furniture& odd = Piece(garage, "Odd", {0, 0, 0}, {1, 1, 1});
+    odd.SetSizeOverlap({std::nanf(""), 1, 1});
+
+    garage.StartRoomGeneration(0);
+
+    EXPECT_EQ(car.GetTransform().LocalRotation(), engine::kIdentity);
+    EXPECT_TRUE(Shown(odd)) << "a box that is not a box touches nothing";
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("carMinAngle or carMaxAngle"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'Odd'"), std::string::npos) << warnings[1];
 }
 
 TEST_F(FurniturePlacementTest, FreezeAllMakesEveryBodyKinematic) {
