@@ -51,3 +51,14 @@ Rect Sprite::UvRect() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::unique_ptr<Sprite> Sprite::OwningTexture(std::unique_ptr<Texture> texture,
+                                              float pixelsPerUnit) {
+    std::unique_ptr<Sprite> sprite = WholeTexture(*texture, pixelsPerUnit);
+    sprite->_ownedTexture = std::move(texture);
+    return sprite;
+}
+
+}  // namespace engine

@@ -24,6 +24,9 @@ public:
                                                             std::string name = {});
     // The whole texture, pivot at the centre.
     static std::unique_ptr<Sprite> WholeTexture(Texture& texture, float pixelsPerUnit = 100);
+    // The whole of a texture that the sprite owns (a sprite loaded from its own image file).
+    static std::unique_ptr<Sprite> OwningTexture(std::unique_ptr<Texture> texture,
+                                                 float pixelsPerUnit = 100);
 
     Texture* GetTexture() const { return _texture.Get(); }
     const Rect& PixelRect() const { return _rect; }
@@ -40,6 +43,7 @@ private:
            std::string name);
 
     Ref<Texture> _texture;
+    std::unique_ptr<Texture> _ownedTexture;
     Rect _rect;
     Vec2 _pivot;
     float _pixelsPerUnit;

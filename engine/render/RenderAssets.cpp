@@ -1,0 +1,189 @@
+#include "engine/render/RenderAssets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/serial/MakeParams.h"
+
+namespace engine {
+
+namespace {
+
+using MaterialResult = Result<std::unique_ptr<Material>>;
+using MeshResult = Result<std::unique_ptr<Mesh>>;
+
+bool ReadHexColor(const std::string& hex, Color& out) {
+    const bool rgb = hex.size() == 7, rgba = hex.size() == 9;
+    if ((!rgb && !rgba) || hex[0] != '#' ||
+        hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return false;
+    const uint32_t bits = static_cast<uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
+    auto channel = [](uint32_t v) { return static_cast<float>(v & 0xff) / 255.0f; };
+    if (rgb)
+        out = {channel(bits >> 16), channel(bits >> 8), channel(bits), 1};
+    else
+        out = {channel(bits >> 24), channel(bits >> 16), channel(bits >> 8), channel(bits)};
+    return true;
+}
+
+MaterialResult LoadMaterial(const AssetFile& file) {
+    const std::string where = file.path.string() + ": ";
+    std::ifstream in(file.path);
+    if (!in) return MaterialResult::Fail(where + "cannot be read");
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) return MaterialResult::Fail(where + "is not a JSON object");
+    for (const auto& [key, value] : doc.items()) {
+        static const char* const kKeys[] = {"shader", "color", "mainTexture", "mainTextureScale",
+                                            "floats", "ints",  "keywords",    "renderQueue"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+            return MaterialResult::Fail(where + "unknown key '" + key + "'");
+    }
+    const std::string shaderName = doc.value("shader", "Standard");
+    const auto shader = FindShader(shaderName);
+    if (!shader) return MaterialResult::Fail(where + "unknown shader '" + shaderName + "'");
+    auto material = std::make_unique<Material>(*shader, file.name);
+
+    if (auto it = doc.find("color"); it != doc.end()) {
+        Color color;
+        if (!it->is_string() || !ReadHexColor(it->get<std::string>(), color))
+            return MaterialResult::Fail(where + "/color is not \"#RRGGBB\" or \"#RRGGBBAA\"");
+        material->SetMainColor(color);
+    }
+    if (auto it = doc.find("mainTexture"); it != doc.end()) {
+        if (!it->is_object() || !it->contains("asset") || !(*it)["asset"].is_string())
+            return MaterialResult::Fail(where + "/mainTexture is not {\"asset\": name}");
+        auto texture = file.database.Load<Texture>((*it)["asset"].get<std::string>());
+        if (!texture)
+            return MaterialResult::Fail(where + "/mainTexture: " + texture.ErrorMessage());
+        material->SetMainTexture(texture.Value().Get());
+    }
+    if (auto it = doc.find("mainTextureScale"); it != doc.end()) {
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            return MaterialResult::Fail(where + "/mainTextureScale is not [x, y]");
+        material->SetTextureScale("_MainTex", {(*it)[0].get<float>(), (*it)[1].get<float>()});
+    }
+    if (auto it = doc.find("floats"); it != doc.end()) {
+        if (!it->is_object()) return MaterialResult::Fail(where + "/floats is not an object");
+        for (const auto& [name, value] : it->items()) {
+            if (!value.is_number())
+                return MaterialResult::Fail(where + "/floats/" + name + " is not a number");
+            material->SetFloat(name, value.get<float>());
+        }
+    }
+    if (auto it = doc.find("ints"); it != doc.end()) {
+        if (!it->is_object()) return MaterialResult::Fail(where + "/ints is not an object");
+        for (const auto& [name, value] : it->items()) {
+            if (!value.is_number_integer())
+                return MaterialResult::Fail(where + "/ints/" + name + " is not a whole number");
+            material->SetInt(name, value.get<int>());
+        }
+    }
+    if (auto it = doc.find("keywords"); it != doc.end()) {
+        if (!it->is_array()) return MaterialResult::Fail(where + "/keywords is not a list");
+        for (const auto& keyword : *it) {
+            if (!keyword.is_string())
+                return MaterialResult::Fail(where + "/keywords holds something not a name");
+            material->EnableKeyword(keyword.get<std::string>());
+        }
+    }
+    if (auto it = doc.find("renderQueue"); it != doc.end()) {
+        if (!it->is_number_integer())
+            return MaterialResult::Fail(where + "/renderQueue is not a whole number");
+        material->SetRenderQueue(it->get<int>());
+    }
+    return material;
+}
+
+template <class Build>
+void Maker(AssetDatabase& assets, const char* kind, Build build) {
+    assets.RegisterMaker<Mesh>(kind, [build](MakeParams& p) -> MeshResult { return build(p); });
+}
+
+}  // namespace
+
+void RegisterRenderAssets(AssetDatabase& assets) {
+    assets.RegisterLoader<Material>(".mat.json", LoadMaterial);
+    assets.RegisterLoader<Texture>(".png",
+                                   [](const AssetFile& file) { return Texture::Load(file.path); });
+    assets.RegisterLoader<Sprite>(".png",
+                                  [](const AssetFile& file) -> Result<std::unique_ptr<Sprite>> {
+                                      auto texture = Texture::Load(file.path);
+                                      if (!texture) return texture.GetError();
+                                      return Sprite::OwningTexture(std::move(texture).Value());
+                                  });
+    Maker(assets, "box", [](MakeParams& p) {
+        Vec3 size{1};
+        p.Read("size", size);
+        return meshes::Box(size);
+    });
+    Maker(assets, "wedge", [](MakeParams& p) {
+        Vec3 size{1};
+        float front = 0;
+        p.Read("size", size), p.Read("frontHeight", front);
+        return meshes::Wedge(size, front);
+    });
+    Maker(assets, "cylinder", [](MakeParams& p) {
+        float radius = 0.5f, height = 1, start = 0, end = 360;
+        int segments = 24;
+        p.Read("radius", radius), p.Read("height", height), p.Read("startAngle", start);
+        p.Read("endAngle", end), p.Read("segments", segments);
+        return meshes::CylinderSegment(radius, height, start, end, segments);
+    });
+    Maker(assets, "ring", [](MakeParams& p) {
+        float inner = 0.5f, outer = 1, height = 1, start = 0, end = 360;
+        int segments = 24;
+        p.Read("innerRadius", inner), p.Read("outerRadius", outer), p.Read("height", height);
+        p.Read("startAngle", start), p.Read("endAngle", end), p.Read("segments", segments);
+        return meshes::RingSegment(inner, outer, height, start, end, segments);
+    });
+    Maker(assets, "cone", [](MakeParams& p) {
+        float radius = 0.5f, height = 1;
+        int segments = 24;
+        p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
+        return meshes::Cone(radius, height, segments);
+    });
+    Maker(assets, "sphere", [](MakeParams& p) {
+        float radius = 0.5f;
+        int segments = 24, rings = 16;
+        p.Read("radius", radius), p.Read("segments", segments), p.Read("rings", rings);
+        return meshes::Sphere(radius, segments, rings);
+    });
+    Maker(assets, "plane", [](MakeParams& p) {
+        Vec2 size{1};
+        int cellsX = 1, cellsZ = 1;
+        p.Read("size", size), p.Read("cellsX", cellsX), p.Read("cellsZ", cellsZ);
+        return meshes::Plane(size, cellsX, cellsZ);
+    });
+    Maker(assets, "prism", [](MakeParams& p) {
+        Vec3 size{1};
+        p.Read("size", size);
+        return meshes::Prism(size);
+    });
+    Maker(assets, "pyramid", [](MakeParams& p) {
+        Vec3 size{1};
+        p.Read("size", size);
+        return meshes::Pyramid(size);
+    });
+    Maker(assets, "capsule", [](MakeParams& p) {
+        float radius = 0.5f, height = 2;
+        int segments = 24, capRings = 8;
+        p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
+        p.Read("capRings", capRings);
+        return meshes::Capsule(radius, height, segments, capRings);
+    });
+    Maker(assets, "quad", [](MakeParams& p) {
+        Vec2 size{1};
+        p.Read("size", size);
+        return meshes::Quad(size);
+    });
+}
+
+}  // namespace engine
