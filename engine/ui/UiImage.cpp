@@ -15,7 +15,7 @@ namespace engine {
 void UiImage::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);
     Field(v, "sprite", _sprite);
-    Field(v, "type", _type);
+    Field(v, "imageType", _type);
     Field(v, "fillMethod", _fill.method);
     Field(v, "fillOrigin", _fill.origin);
     Field(v, "fillAmount", _fill.amount);

@@ -21,14 +21,14 @@ def stretched(name, components=None, children=None, active=None):
 
 
 def image(color, sprite=None, raycast=True, fill=None):
-    """`fill` gives a filled image's (method, origin, amount). The image's own "type" field
-    shares its key with the component's type name, so a file cannot make it Filled yet."""
+    """`fill` gives a filled image's (method, origin, amount)."""
     c = comp("UiImage", color=color, raycastTarget=raycast)
     if sprite:
         c["sprite"] = asset(sprite)
     if fill:
         method, origin, amount = fill
-        c.update({"fillMethod": method, "fillOrigin": origin, "fillAmount": amount})
+        c.update({"imageType": "Filled", "fillMethod": method, "fillOrigin": origin,
+                  "fillAmount": amount})
     return c
 
 

@@ -1,6 +1,8 @@
 #pragma once
 // A headless world set up as the program sets it up (deviceless sound, an in-memory preference
 // store), on the shipped assets or on a folder of the test's own.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,24 @@ namespace dravent::test {
 inline std::filesystem::path ShippedAssets() {
     if (const char* dir = std::getenv("CRANEHOUSE_ASSETS")) return dir;
     return std::filesystem::path(__FILE__).parent_path() / "../../../assets";
+}
+
+// The shipped resources and settings with the framework's own start-up and stand-in game scenes
+// (tests/data/framework/startup/scenes): the shipped scenes need the game's components.
+inline std::filesystem::path FrameworkStartupAssets() {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::weakly_canonical(ShippedAssets());
+    const fs::path root = fs::temp_directory_path() /
+                          ("cranehouse-startup-assets-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "scenes");
+    for (const char* folder : {"resources", "settings", "audio", "templates", "materials", "textures"})
+        if (fs::exists(shipped / folder)) fs::create_directory_symlink(shipped / folder, root / folder);
+    const fs::path scenes = fs::path(__FILE__).parent_path() / "../../data/framework/startup/scenes";
+    for (const auto& entry : fs::directory_iterator(scenes))
+        fs::copy_file(entry.path(), root / "scenes" / entry.path().filename());
+    return root;
 }
 
 class StartupFixture : public enginetest::WorldFixture {

@@ -38,6 +38,7 @@ struct Timeline {
 
 class Startup : public StartupFixture {
 protected:
+    Startup() : StartupFixture(FrameworkStartupAssets()) {}
     // Runs frames until the game scene is active (at most `limit`), noting when each step
     // happened.
     const Timeline& Run(int limit = 600) {
