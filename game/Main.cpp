@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/sdk/Sdks.h"
 #include "engine/serial/AssetDatabase.h"
 #include "engine/tween/Tweens.h"
@@ -27,6 +28,7 @@ engine::Result<void> Setup(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
     auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
     assets.SetRepeatable(options.headless || options.frames.has_value());
+    engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
     world.AddModule<engine::VirtualCameras>();
     world.AddModule<engine::Physics>();
