@@ -1,0 +1,78 @@
+#include "game/services/ProgramSetup.h"
+
+#include <cstdlib>
+
+#include "engine/app/Application.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/sdk/Sdks.h"
+#include "engine/serial/AssetDatabase.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vcam/VirtualCameras.h"
+#include "framework/startup/FrameworkComponents.h"
+#include "game/core/CoreComponents.h"
+#include "game/interior/InteriorComponents.h"
+#include "game/screens/ScreensComponents.h"
+#include "game/services/PlayerStandIn.h"
+#include "game/services/ServicesComponents.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kStartScene = "InitScene";
+}  // namespace
+
+engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
+    const engine::AppOptions& options = app.Options();
+    auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
+    assets.SetRepeatable(options.headless || options.frames.has_value());
+    engine::RegisterRenderAssets(assets);
+    world.AddModule<engine::Tweens>();
+    world.AddModule<engine::VirtualCameras>();
+    world.AddModule<engine::Physics>();
+    // A run without a display has no speakers to find: SDL's silent driver, unless one is named.
+    if (options.headless || options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    world.AddModule<engine::Audio>();
+    world.AddModule<engine::Prefs>();
+    world.AddModule<engine::Sdks>().LocalAds().SetEnabled(options.adsEnabled);
+
+    const engine::Vec2i screen = world.Module<engine::Graphics>().ScreenSize();
+    auto& ui = world.AddModule<engine::UiSystem>();
+    ui.SetScreenSize(screen);
+    // Taps are measured against the screen; a window reports its size itself, a headless run
+    // only has the one asked for.
+    world.Module<engine::Input>().SetScreenSize(screen.x, screen.y);
+    if (auto insets = ui.SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom); !insets)
+        return insets;
+    // The UI brings its event system; a second one would deliver every click twice.
+    world.Module<engine::EventSystem>();
+
+    engine::Physics::RegisterComponents(world.Components());
+    engine::RegisterRenderComponents(world.Components());
+    engine::RegisterUiComponents(world.Components());
+    engine::RegisterAudioComponents(world);
+    dravent::RegisterFrameworkComponents(world);
+    RegisterCoreComponents(world);
+    RegisterInteriorComponents(world);
+    RegisterScreensComponents(world);
+    RegisterServicesComponents(world);
+
+    // --autoplay's building itself is the game manager's (the cheat switch); the stand-in
+    // only does what a player's finger would.
+    const bool randomTaps = options.taps == "random";
+    if (options.autoplay || randomTaps) {
+        PlayerStandIn::Settings settings;
+        settings.randomTaps = randomTaps;
+        world.AddModule<PlayerStandIn>(settings);
+    }
+
+    return assets.LoadScene(kStartScene);
+}
+
+}  // namespace game
