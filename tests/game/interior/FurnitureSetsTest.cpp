@@ -12,9 +12,9 @@
 
 #include "FurnitureFixture.h"
 #include "ShippedAssets.h"
-#include "StandInRenderAssets.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/interior/GarageFurnitureController.h"
 #include "game/interior/InteriorComponents.h"
@@ -51,7 +51,7 @@ protected:
         engine::Physics::RegisterComponents(world.Components());
         engine::RegisterRenderComponents(world.Components());
         game::RegisterInteriorComponents(world);
-        interiortest::RegisterStandInRenderAssets(assets);
+        engine::RegisterRenderAssets(assets);
         world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
             if (m.type != engine::LogType::Info) problems.push_back(m.text);
         });

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "StandInRenderAssets.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -17,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Png.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/serial/AssetDatabase.h"
 #include "game/core/BuildBlock.h"
@@ -145,7 +145,7 @@ TEST_F(IconCaptureTest, BlocksThatNameTheirIconsAreFiledWhereTheyLoadThem) {
                                      engine::Image(4, 4))
                         .Ok());
     auto& assets = world.AddModule<engine::AssetDatabase>(root);
-    interiortest::RegisterStandInSprites(assets);
+    engine::RegisterRenderAssets(assets);
     game::Level& level = LevelOf({"ArchLeft", "ArchRight", "Plain"});
     for (const char* placed : {"ArchLeft", "ArchRight"}) {
         auto& block =
