@@ -1,5 +1,9 @@
 #include "game/services/ProgramSetup.h"
 
+#include <fmt/format.h>
+
+#include "game/interior/BlockIconCapture.h"
+
 #include <cstdlib>
 
 #include "engine/app/Application.h"
@@ -62,6 +66,19 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     RegisterInteriorComponents(world);
     RegisterScreensComponents(world);
     RegisterServicesComponents(world);
+
+    if (options.captureIcons) {
+        // A tool run: photograph every block under every background, then end.
+        if (!world.Module<engine::Graphics>().Context())
+            return engine::Result<void>::Fail(
+                "--capture-icons renders: run it with --offscreen or in a window, not --headless");
+        world.Log().SetStderrLevel(engine::LogType::Info);  // a progress line per file
+        auto written = BlockIconCapture(world).CaptureScene();
+        if (!written) return written.GetError();
+        world.Log().Info(fmt::format("wrote {} block icons", written.Value()));
+        app.RequestQuit(0);
+        return {};
+    }
 
     // --autoplay's building itself is the game manager's (the cheat switch); the stand-in
     // only does what a player's finger would.
