@@ -27,9 +27,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = [a for a in sys.argv[1:] if a != "--install-scene"]
     install = len(args) != len(sys.argv) - 1
+    redraw = "--redraw-icons" in args
+    args = [a for a in args if a != "--redraw-icons"]
     root = os.path.normpath(args[0] if args else os.path.join(here, "..", "..", "assets"))
-    # The icons are named after the blocks: clear out those of blocks that are gone.
-    shutil.rmtree(os.path.join(root, "textures", "icons"), ignore_errors=True)
+    # Icons are drawn only where none exists yet: `cranehouse --offscreen --capture-icons`
+    # renders the real ones over these drawings. Pass --redraw-icons to start them afresh.
+    if redraw:
+        shutil.rmtree(os.path.join(root, "textures", "icons"), ignore_errors=True)
     made = textures.write_all(root)
     made += materials.write_all(root)
     made += blocks.write_all(root)

@@ -85,4 +85,8 @@ def draw(shapes, rgb):
 
 
 def write(root, name, shapes, rgb):
-    write_png(root, name + ".png", draw(shapes, rgb))
+    # Icons rendered by `cranehouse --capture-icons` replace these drawings; keep them.
+    import os
+    if os.path.exists(os.path.join(root, name + ".png")):
+        return os.path.join(root, name + ".png")
+    return write_png(root, name + ".png", draw(shapes, rgb))
