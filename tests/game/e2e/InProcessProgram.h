@@ -88,6 +88,11 @@ public:
         return false;
     }
 
+    // Frames up to the one that shows the tap-to-start page; false when it does not come.
+    bool ReachFirstScreen(int maxFrames = 600) {
+        return RunUntil(Until("page_shown", "page", "TapToStart"), maxFrames);
+    }
+
     // Traced events with this name, and optionally this field value.
     std::vector<nlohmann::json> Events(const std::string& name) const {
         std::vector<nlohmann::json> found;

@@ -35,7 +35,7 @@ protected:
     }
     // Up to the tap-to-start page of the shipped game.
     void ReachTapToStart() {
-        ASSERT_TRUE(RunUntil("page_shown", "page", "TapToStart", 10))
+        ASSERT_TRUE(run->ReachFirstScreen())
             << "no tap-to-start page; problems: " << ::testing::PrintToString(run->Problems());
     }
 

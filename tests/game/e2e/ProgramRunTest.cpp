@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "LevelSizes.h"
 #include "ProgramFixture.h"
 #include "game/core/BuildBlock.h"
-#include "game/core/BuildStruct.h"
 #include "game/core/CheatManager.h"
 #include "game/core/CoreFixture.h"
 #include "game/core/GameplayController.h"
@@ -44,10 +44,7 @@ class Play : public ProgramFixture {
 protected:
     // Seconds of play a level may take under automatic building: a few per block.
     static float LevelSeconds(game::Level& level) {
-        size_t blocks = 0;
-        for (game::StructContainer& s : level.StructContainers())
-            if (s.BuildStruct) blocks += s.BuildStruct->BlockContainers().size();
-        return 10 + 4.0f * static_cast<float>(blocks);
+        return 10 + 4.0f * static_cast<float>(BlockCount(level));
     }
 };
 

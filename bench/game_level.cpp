@@ -1,0 +1,67 @@
+// Instantiating the largest shipped level in the running game, as a level start does it
+// (WorldManager::GenerateLevel: the copy of the template and the level's set-up), with the
+// previous level already gone, and replacing one level by the next as a reload does.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/core/GameManager.h"
+#include "tests/game/e2e/InProcessProgram.h"
+#include "tests/game/e2e/LevelSizes.h"
+#include "tests/game/e2e/TempFolder.h"
+
+namespace {
+
+// The game on its first screen, with the largest level's index and size.
+struct FirstScreen {
+    FirstScreen() {
+        if (!run.Ready() || !run.ReachFirstScreen()) return;
+        worlds = game::GameManager::Instance()->WorldManager();
+        largest = e2e::LargestLevel(*worlds);
+        if (largest < 0) worlds = nullptr;
+        if (worlds) blocks = e2e::BlockCount(*worlds->Levels()[static_cast<size_t>(largest)]);
+    }
+    // False, with the reason given to the benchmark, when there is nothing to measure.
+    bool Ready(benchmark::State& state) const {
+        if (!worlds) state.SkipWithError("the shipped game does not reach its first screen");
+        return worlds != nullptr;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["level"] = largest;
+        state.counters["blocks"] = static_cast<double>(blocks);
+    }
+
+    e2e::TempFolder folder;
+    e2e::InProcessProgram run{folder.path, {"--frames", "1000000"}};
+    game::WorldManager* worlds = nullptr;
+    int largest = -1;
+    size_t blocks = 0;
+};
+
+void BM_InstantiateLargestLevel(benchmark::State& state) {
+    FirstScreen game;
+    if (!game.Ready(state)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (game::Level* old = game.worlds->CurrentLevel())
+            game.run.world->DestroyImmediate(&old->Owner());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(game.worlds->GenerateLevel(game.largest));
+    }
+    game.Report(state);
+}
+BENCHMARK(BM_InstantiateLargestLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_ReplaceLargestLevel(benchmark::State& state) {
+    FirstScreen game;
+    if (!game.Ready(state)) return;
+    game.worlds->GenerateLevel(game.largest);
+    for (auto _ : state) benchmark::DoNotOptimize(game.worlds->GenerateLevel(game.largest));
+    game.Report(state);
+}
+BENCHMARK(BM_ReplaceLargestLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

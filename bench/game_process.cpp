@@ -1,0 +1,143 @@
+// The program as a process: cold start from the spawn to the frame that shows the tap-to-start
+// page (read from --trace through a pipe), headless and offscreen, and the peak resident memory
+// of a run of self-play. The binary is build/game/cranehouse beside this one's folder, or
+// $CRANEHOUSE_BINARY.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/game/e2e/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path Binary() {
+    if (const char* named = std::getenv("CRANEHOUSE_BINARY"); named && *named) return named;
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game" /
+           "cranehouse";
+}
+
+// Starts the binary with these arguments, its output to /dev/null; the pid, or -1.
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {Binary().string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : pid;
+}
+
+// Seconds from the spawn to the trace line of the tap-to-start page; nothing when the run
+// ends without one.
+std::optional<double> SecondsToFirstScreen(const std::string& mode) {
+    e2e::TempFolder folder;
+    const fs::path pipe = folder.path / "trace.jsonl";
+    if (mkfifo(pipe.c_str(), 0600) != 0) return std::nullopt;
+    const Clock::time_point start = Clock::now();
+    const pid_t pid = Spawn({mode, "--frames", "30", "--data-dir", folder.path.string(), "--trace",
+                             pipe.string(), "--ads", "off"});
+    if (pid < 0) return std::nullopt;
+    std::optional<double> seconds;
+    // Blocks until the program opens its trace, early in its start.
+    if (std::FILE* in = std::fopen(pipe.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, in)) {
+            const std::string text = line;
+            if (!seconds && text.find("\"page_shown\"") != std::string::npos &&
+                text.find("\"TapToStart\"") != std::string::npos)
+                seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        std::fclose(in);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return seconds;
+}
+
+void ColdStart(benchmark::State& state, const std::string& mode) {
+    if (!fs::exists(Binary())) {
+        state.SkipWithError(("no program at " + Binary().string()).c_str());
+        return;
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const std::optional<double> seconds = SecondsToFirstScreen(mode);
+        if (!seconds) {
+            state.SkipWithError("the program ended without showing the tap-to-start page");
+            return;
+        }
+        samples.push_back(*seconds);
+        state.SetIterationTime(*seconds);
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2] * 1e3;
+    state.counters["min_ms"] = samples.front() * 1e3;
+}
+void BM_ColdStartHeadless(benchmark::State& state) {
+    ColdStart(state, "--headless");
+}
+void BM_ColdStartOffscreen(benchmark::State& state) {
+    ColdStart(state, "--offscreen");
+}
+BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartOffscreen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of a run of self-play (all levels in turn, ads on), in MB.
+void PeakMemory(benchmark::State& state, const std::string& mode, const std::string& frames) {
+    if (!fs::exists(Binary())) {
+        state.SkipWithError(("no program at " + Binary().string()).c_str());
+        return;
+    }
+    double peakMb = 0;
+    for (auto _ : state) {
+        e2e::TempFolder folder;
+        const pid_t pid =
+            Spawn({mode, "--autoplay", "--frames", frames, "--data-dir", folder.path.string()});
+        int status = 0;
+        rusage usage{};
+        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the self-play run failed");
+            return;
+        }
+        peakMb = std::max(peakMb, static_cast<double>(usage.ru_maxrss) / 1024.0);
+    }
+    state.counters["peak_rss_MB"] = peakMb;
+}
+void BM_PeakMemoryPlayingHeadless(benchmark::State& state) {
+    PeakMemory(state, "--headless", "7200");
+}
+void BM_PeakMemoryPlayingOffscreen(benchmark::State& state) {
+    PeakMemory(state, "--offscreen", "1800");
+}
+BENCHMARK(BM_PeakMemoryPlayingHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemoryPlayingOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
