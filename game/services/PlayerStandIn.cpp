@@ -29,11 +29,6 @@ bool SameRect(const engine::Rect& a, const engine::Rect& b) {
            std::abs(a.height - b.height) < kStillPixels;
 }
 
-template <class Page>
-Page* FindPage(engine::World& world) {
-    return world.FindComponent<Page>(true);
-}
-
 // The panel's own close button: the one it listens to, else one on the panel.
 engine::Button* TutorialCloseButton(TutorialPanel& panel) {
     engine::FieldList fields;
@@ -67,10 +62,13 @@ void PlayerStandIn::SetSettings(const Settings& settings) {
 }
 
 void PlayerStandIn::DrawTapGap() {
+    _sinceTap = 0;
+    // Without random taps the shared generator is left alone: the game draws the same numbers
+    // as when nobody stands in.
+    if (!_settings.randomTaps) return;
     const float low = std::max(0.0f, _settings.tapGapMin);
     const float high = std::max(low, _settings.tapGapMax);
     _tapGap = GetWorld().GetRandom().Range(low, high);
-    _sinceTap = 0;
 }
 
 void PlayerStandIn::ResolvePageButtons() {
@@ -78,13 +76,13 @@ void PlayerStandIn::ResolvePageButtons() {
     auto slot = [this](Target target) -> engine::Ref<engine::Button>& {
         return _buttons[static_cast<size_t>(target)];
     };
-    TutorialPanel* tutorial = FindPage<TutorialPanel>(world);
+    TutorialPanel* tutorial = world.FindComponent<TutorialPanel>(true);
     slot(Target::TutorialClose) = tutorial ? TutorialCloseButton(*tutorial) : nullptr;
-    TapToStartPage* start = FindPage<TapToStartPage>(world);
+    TapToStartPage* start = world.FindComponent<TapToStartPage>(true);
     slot(Target::TapToStart) = start ? start->TapToStartButton() : nullptr;
-    WinPage* win = FindPage<WinPage>(world);
+    WinPage* win = world.FindComponent<WinPage>(true);
     slot(Target::Continue) = win ? win->ContinueButton() : nullptr;
-    LosePage* lose = FindPage<LosePage>(world);
+    LosePage* lose = world.FindComponent<LosePage>(true);
     slot(Target::Reload) = lose ? lose->ReloadButton() : nullptr;
     _resolved = true;
     _sinceResolve = 0;

@@ -6,12 +6,14 @@
 
 #include "LevelSizes.h"
 #include "ProgramFixture.h"
+#include "engine/ui/Button.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/CheatManager.h"
 #include "game/core/CoreFixture.h"
 #include "game/core/GameplayController.h"
 #include "game/core/Level.h"
 #include "game/interior/BackgroundController.h"
+#include "game/screens/GameplayPage.h"
 #include "game/screens/TutorialPanel.h"
 
 namespace e2e {
@@ -38,6 +40,22 @@ TEST_F(StartUp, ReachesTheTapToStartPageAndWaitsForAPlayer) {
     RunSeconds(5);
     EXPECT_EQ(Game().CurrentGameState(), GameStateType::TapToStart);
     EXPECT_EQ(run->world->FindModule<game::PlayerStandIn>(), nullptr);
+}
+
+TEST_F(StartUp, TestModeShowsNeitherEndPageAndOffersTheTestButtons) {
+    Launch({"--test-mode", "--autoplay", "--frames", "100000"});
+    ReachTapToStart();
+    ASSERT_TRUE(RunUntil("state_entered", "state", "Gameplay", 10));
+    auto* page = run->world->FindComponent<game::GameplayPage>(true);
+    ASSERT_NE(page, nullptr);
+    for (engine::Button* button : {page->Restart(), page->Next()}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->Owner().ActiveInHierarchy()) << button->Owner().Name();
+    }
+    ASSERT_TRUE(RunUntil("state_entered", "state", "Win", 120));
+    RunSeconds(3);
+    EXPECT_FALSE(run->Traced("page_shown", "page", "Win"));
+    EXPECT_EQ(StandIn().Presses(Target::Continue), 0);
 }
 
 class Play : public ProgramFixture {
@@ -67,7 +85,9 @@ TEST_F(Play, AutoplayWinsEveryShippedLevelAndGoesOnToTheNext) {
         ASSERT_NE(playing, nullptr);
         const float seconds = LevelSeconds(*playing);
         ASSERT_TRUE(RunUntil("page_shown", "page", "Win", seconds))
-            << "state " << engine::EnumToString(Game().CurrentGameState());
+            << (run->Traced("state_entered", "state", "Lose")
+                    ? "lost under automatic building (a block tipped or lay on the ground)"
+                    : "still in " + std::string(engine::EnumToString(Game().CurrentGameState())));
         EXPECT_FALSE(run->Traced("state_entered", "state", "Lose"));
 
         // The win page comes after the 0.3 s pause and the camera's flight, not before.
@@ -181,20 +201,24 @@ TEST_F(Persistence, TheTutorialShowsOnceAndNeverAgainAfterItIsClosed) {
     EXPECT_EQ(StandIn().Presses(Target::TutorialClose), 0);
 }
 
-TEST_F(Persistence, TheBackgroundChangesAfterItsCountOfWinsAndKeepsAcrossARestart) {
+TEST_F(Persistence, TheBackgroundChangesOnItsCountedWinAndKeepsAcrossARestart) {
     Launch({"--autoplay", "--ads", "off", "--seed", "5", "--frames", "1000000"});
     ReachTapToStart();
     const int every = Game().BackgroundController()->ChangeBackgroundEvery();
-    ASSERT_GT(every, 0);
+    ASSERT_GE(every, 2);
     const auto loaded = run->Events("background_changed");
     ASSERT_EQ(loaded.size(), 1u);  // the stored one, shown at start
     const int first = loaded.front()["index"];
-    for (int win = 1; win <= every; ++win) {
+    // The store as a player's who has won all but two of this background's levels: the two
+    // left are the first two levels.
+    ASSERT_NE(game::GameManager::Data(), nullptr);
+    game::GameManager::Data()->SetCounterForChaneBackground(every - 2);
+    for (int win = 1; win <= 2; ++win) {
         SCOPED_TRACE("win " + Str(win));
         ASSERT_TRUE(RunUntil("page_shown", "page", "Win", 400));
         ASSERT_TRUE(RunUntil("level_generated", "level", win, 10));
         RunSeconds(0.1f);
-        EXPECT_EQ(run->Events("background_changed").size(), win < every ? 1u : 2u);
+        EXPECT_EQ(run->Events("background_changed").size(), win < 2 ? 1u : 2u);
     }
     const int changed = run->Events("background_changed").back()["index"];
     EXPECT_NE(changed, first);
