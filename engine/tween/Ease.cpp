@@ -1,213 +1,87 @@
 #include "engine/tween/Ease.h"
 
 #include <cassert>
-#include <cmath>
 #include <iterator>
+
+#include "engine/tween/EaseCurves.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kPiF = 3.14159265358979323846f;
-constexpr float kHalfPi = kPiF * 0.5f;
-constexpr float kTwoPi = kPiF * 2.0f;
-constexpr EaseParams kDefaultParams{};
-
-float OutBounce(float t) {
-    constexpr float kScale = 7.5625f;
-    constexpr float kSpan = 2.75f;
-    if (t < 1 / kSpan) return kScale * t * t;
-    if (t < 2 / kSpan) {
-        t -= 1.5f / kSpan;
-        return kScale * t * t + 0.75f;
-    }
-    if (t < 2.5f / kSpan) {
-        t -= 2.25f / kSpan;
-        return kScale * t * t + 0.9375f;
-    }
-    t -= 2.625f / kSpan;
-    return kScale * t * t + 0.984375f;
-}
-
-// Phase shift that makes an elastic swing of this amplitude pass through the end value.
-float ElasticShift(float& amplitude, float period) {
-    if (amplitude < 1) {
-        amplitude = 1;
-        return period / 4;
-    }
-    return period / kTwoPi * std::asin(1 / amplitude);
-}
-
-float ElasticPeriod(float period, float fallback) {
-    return period > 0 ? period : fallback;
-}
-
-float InElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    period = ElasticPeriod(period, 0.3f);
-    const float shift = ElasticShift(amplitude, period);
-    t -= 1;
-    return -(amplitude * std::exp2(10 * t) * std::sin((t - shift) * kTwoPi / period));
-}
-
-float OutElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    period = ElasticPeriod(period, 0.3f);
-    const float shift = ElasticShift(amplitude, period);
-    return amplitude * std::exp2(-10 * t) * std::sin((t - shift) * kTwoPi / period) + 1;
-}
-
-float InOutElastic(float t, float amplitude, float period) {
-    if (t <= 0) return 0;
-    if (t >= 1) return 1;
-    period = ElasticPeriod(period, 0.45f);
-    const float shift = ElasticShift(amplitude, period);
-    const float u = 2 * t - 1;
-    const float swing = amplitude * std::sin((u - shift) * kTwoPi / period);
-    if (u < 0) return -0.5f * std::exp2(10 * u) * swing;
-    return 0.5f * std::exp2(-10 * u) * swing + 1;
-}
-
-float InBack(float t, float s) {
-    return t * t * ((s + 1) * t - s);
-}
-
-float OutBack(float t, float s) {
-    t -= 1;
-    return t * t * ((s + 1) * t + s) + 1;
-}
-
-float InOutBack(float t, float s) {
-    s *= 1.525f;
-    const float u = 2 * t;
-    if (u < 1) return 0.5f * (u * u * ((s + 1) * u - s));
-    const float v = u - 2;
-    return 0.5f * (v * v * ((s + 1) * v + s) + 2);
-}
-
-// A flash runs the value to the end and back `count` times; odd flashes rise, even ones fall,
-// each shaped by the quadratic form of its kind, under an envelope set by `period`.
-float FlashCurve(Ease ease, float t, float overshoot, float period) {
-    const int count = overshoot >= 1 && std::isfinite(overshoot) ? static_cast<int>(overshoot) : 1;
-    const float scaled = t * static_cast<float>(count);
-    int index = static_cast<int>(std::ceil(scaled));  // 1-based flash under t
-    if (index < 1) index = 1;
-    float local = scaled - static_cast<float>(index - 1);
-    if (index % 2 == 0) local = 1 - local;  // the falling half mirrors the rising one in time
-    float shaped = local;
-    switch (ease) {
-        case Ease::InFlash:
-            shaped = local * local;
-            break;
-        case Ease::OutFlash:
-            shaped = local * (2 - local);
-            break;
-        case Ease::InOutFlash:
-            shaped = local < 0.5f ? 2 * local * local : 1 - 2 * (1 - local) * (1 - local);
-            break;
-        default:
-            break;
-    }
-    period = period < -1 ? -1 : (period > 1 ? 1 : period);
-    const float envelope = period >= 0 ? 1 - period * (1 - t) : 1 + period * t;
-    return shaped * envelope;
-}
-
 float Curve(Ease ease, float t, const EaseParams& p) {
+    using namespace easing;
     switch (ease) {
         case Ease::Linear:
-            return t;
+            return CurveOf<Ease::Linear>(t, p);
         case Ease::InSine:
-            return 1 - std::cos(t * kHalfPi);
+            return CurveOf<Ease::InSine>(t, p);
         case Ease::OutSine:
-            return std::sin(t * kHalfPi);
+            return CurveOf<Ease::OutSine>(t, p);
         case Ease::InOutSine:
-            return -0.5f * (std::cos(kPiF * t) - 1);
+            return CurveOf<Ease::InOutSine>(t, p);
         case Ease::InQuad:
-            return t * t;
+            return CurveOf<Ease::InQuad>(t, p);
         case Ease::OutQuad:
-            return t * (2 - t);
+            return CurveOf<Ease::OutQuad>(t, p);
         case Ease::InOutQuad:
-            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+            return CurveOf<Ease::InOutQuad>(t, p);
         case Ease::InCubic:
-            return t * t * t;
-        case Ease::OutCubic: {
-            const float u = t - 1;
-            return u * u * u + 1;
-        }
-        case Ease::InOutCubic: {
-            if (t < 0.5f) return 4 * t * t * t;
-            const float u = 2 * t - 2;
-            return 0.5f * u * u * u + 1;
-        }
+            return CurveOf<Ease::InCubic>(t, p);
+        case Ease::OutCubic:
+            return CurveOf<Ease::OutCubic>(t, p);
+        case Ease::InOutCubic:
+            return CurveOf<Ease::InOutCubic>(t, p);
         case Ease::InQuart:
-            return t * t * t * t;
-        case Ease::OutQuart: {
-            const float u = t - 1;
-            return 1 - u * u * u * u;
-        }
-        case Ease::InOutQuart: {
-            if (t < 0.5f) return 8 * t * t * t * t;
-            const float u = t - 1;
-            return 1 - 8 * u * u * u * u;
-        }
+            return CurveOf<Ease::InQuart>(t, p);
+        case Ease::OutQuart:
+            return CurveOf<Ease::OutQuart>(t, p);
+        case Ease::InOutQuart:
+            return CurveOf<Ease::InOutQuart>(t, p);
         case Ease::InQuint:
-            return t * t * t * t * t;
-        case Ease::OutQuint: {
-            const float u = t - 1;
-            return u * u * u * u * u + 1;
-        }
-        case Ease::InOutQuint: {
-            if (t < 0.5f) return 16 * t * t * t * t * t;
-            const float u = t - 1;
-            return 16 * u * u * u * u * u + 1;
-        }
+            return CurveOf<Ease::InQuint>(t, p);
+        case Ease::OutQuint:
+            return CurveOf<Ease::OutQuint>(t, p);
+        case Ease::InOutQuint:
+            return CurveOf<Ease::InOutQuint>(t, p);
         case Ease::InExpo:
-            return t <= 0 ? 0 : std::exp2(10 * (t - 1));
+            return CurveOf<Ease::InExpo>(t, p);
         case Ease::OutExpo:
-            return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
-        case Ease::InOutExpo: {
-            if (t <= 0) return 0;
-            if (t >= 1) return 1;
-            if (t < 0.5f) return 0.5f * std::exp2(20 * t - 10);
-            return 0.5f * (2 - std::exp2(-20 * t + 10));
-        }
+            return CurveOf<Ease::OutExpo>(t, p);
+        case Ease::InOutExpo:
+            return CurveOf<Ease::InOutExpo>(t, p);
         case Ease::InCirc:
-            return 1 - std::sqrt(1 - t * t);
-        case Ease::OutCirc: {
-            const float u = t - 1;
-            return std::sqrt(1 - u * u);
-        }
-        case Ease::InOutCirc: {
-            if (t < 0.5f) return 0.5f * (1 - std::sqrt(1 - 4 * t * t));
-            const float u = 2 * t - 2;
-            return 0.5f * (std::sqrt(1 - u * u) + 1);
-        }
+            return CurveOf<Ease::InCirc>(t, p);
+        case Ease::OutCirc:
+            return CurveOf<Ease::OutCirc>(t, p);
+        case Ease::InOutCirc:
+            return CurveOf<Ease::InOutCirc>(t, p);
         case Ease::InElastic:
-            return InElastic(t, p.amplitude, p.period);
+            return CurveOf<Ease::InElastic>(t, p);
         case Ease::OutElastic:
-            return OutElastic(t, p.amplitude, p.period);
+            return CurveOf<Ease::OutElastic>(t, p);
         case Ease::InOutElastic:
-            return InOutElastic(t, p.amplitude, p.period);
+            return CurveOf<Ease::InOutElastic>(t, p);
         case Ease::InBack:
-            return InBack(t, p.overshoot);
+            return CurveOf<Ease::InBack>(t, p);
         case Ease::OutBack:
-            return OutBack(t, p.overshoot);
+            return CurveOf<Ease::OutBack>(t, p);
         case Ease::InOutBack:
-            return InOutBack(t, p.overshoot);
+            return CurveOf<Ease::InOutBack>(t, p);
         case Ease::InBounce:
-            return 1 - OutBounce(1 - t);
+            return CurveOf<Ease::InBounce>(t, p);
         case Ease::OutBounce:
-            return OutBounce(t);
+            return CurveOf<Ease::OutBounce>(t, p);
         case Ease::InOutBounce:
-            return t < 0.5f ? 0.5f * (1 - OutBounce(1 - 2 * t)) : 0.5f * (1 + OutBounce(2 * t - 1));
+            return CurveOf<Ease::InOutBounce>(t, p);
         case Ease::Flash:
+            return CurveOf<Ease::Flash>(t, p);
         case Ease::InFlash:
+            return CurveOf<Ease::InFlash>(t, p);
         case Ease::OutFlash:
+            return CurveOf<Ease::OutFlash>(t, p);
         case Ease::InOutFlash:
-            return FlashCurve(ease, t, p.overshoot, p.period);
+            return CurveOf<Ease::InOutFlash>(t, p);
     }
     assert(false && "not an easing");
     return t;
@@ -244,13 +118,11 @@ static_assert(NamesInOrder());
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
-    return Evaluate(ease, t, kDefaultParams);
+    return Evaluate(ease, t, easing::kDefaultParams);
 }
 
 float Evaluate(Ease ease, float t, const EaseParams& params) {
-    if (!(t > 0)) t = 0;  // NaN too
-    if (t > 1) t = 1;
-    return Curve(ease, t, params);
+    return Curve(ease, easing::ClampShare(t), params);
 }
 
 std::string_view EaseName(Ease ease) {

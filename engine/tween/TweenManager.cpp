@@ -1,9 +1,13 @@
 #include "engine/tween/TweenManager.h"
 
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+
+#include "engine/tween/EaseCurves.h"
 
 namespace engine {
 
@@ -31,22 +35,32 @@ TweenManager::TweenManager()
 TweenManager::~TweenManager() {
     // Before the tweens' callbacks are destroyed, so that nothing they hold can reach us.
     SeverHandles();
+    for (uint32_t index = 0; index < _chunks.size() * kChunkSize; ++index) DropSetter(index);
+}
+
+void TweenManager::DropSetter(uint32_t index) {
+    Hot& h = HotAt(index);
+    h.set = nullptr;
+    if (auto drop = std::exchange(ColdAt(index).dropSetter, nullptr)) drop(h.setter);
 }
 
 void TweenManager::Reserve(size_t count) {
-    while (_hot.size() * kChunkSize < count) AddChunk();
+    while (_chunks.size() * kChunkSize < count) AddChunk();
 }
 
 void TweenManager::AddChunk() {
-    const auto base = static_cast<uint32_t>(_hot.size() * kChunkSize);
-    _hot.push_back(std::make_unique<Hot[]>(kChunkSize));
+    const auto base = static_cast<uint32_t>(_chunks.size() * kChunkSize);
+    _chunks.push_back(std::make_unique<Chunk>());
     _cold.push_back(std::make_unique<Cold[]>(kChunkSize));
     // Every list holds each slot at most once, so reserving for all of them now means the
     // update never allocates.
     const size_t capacity = base + kChunkSize;
     _free.reserve(capacity);
     _pending.reserve(capacity);
-    for (auto& list : _lists) list.reserve(capacity);
+    // Except the list the update is walking (a setter can start tweens): it must not move, and
+    // never grows during the walk; the update reserves it once the walk is done.
+    for (auto& list : _lists)
+        if (&list != _walked) list.reserve(capacity);
     // Low indices first, under the ones still free: tweens started together then lie side by
     // side in memory, in the order the update walks them.
     _free.insert(_free.begin(), kChunkSize, 0);
@@ -58,10 +72,9 @@ uint32_t TweenManager::Allocate() {
     const uint32_t index = _free.back();
     _free.pop_back();
     Hot& h = HotAt(index);
-    h.start = {};
-    h.change = {};
-    h.share = 0;
-    h.rate = 0;
+    h.scalar = false;
+    ClockAt(index) = {};
+    ValuesAt(index) = {};
     h.state = State::Pending;
     h.kind = Kind::Call;
     h.ease = kDefaultEase;
@@ -86,7 +99,7 @@ void TweenManager::Free(uint32_t index) {
     Cold& c = ColdAt(index);
     h.state = State::Free;
     h.lane = 0;
-    h.setter.Reset();
+    DropSetter(index);
     c.wideSetter.Reset();
     c.target.Reset();
     c.getter.Reset();
@@ -121,8 +134,8 @@ float TweenManager::CheckedSeconds(float seconds, const char* where, const char*
     return 0;
 }
 
-uint32_t TweenManager::Create(Kind kind, Getter getter, const TweenValue& end, float duration,
-                              const char* where) {
+uint32_t TweenManager::Create(Kind kind, bool scalar, Getter getter, const TweenValue& end,
+                              float duration, const char* where) {
     duration = CheckedSeconds(duration, where, "duration");
     TweenValue target = end;
     bool relative = false;
@@ -136,8 +149,10 @@ uint32_t TweenManager::Create(Kind kind, Getter getter, const TweenValue& end, f
     const uint32_t index = Allocate();
     Hot& h = HotAt(index);
     h.kind = kind;
-    h.change = target;
-    h.rate = duration > 0 ? 1 / duration : 0;
+    h.scalar = scalar;
+    SetChange(index, target);
+    ClockAt(index).rate = duration > 0 ? 1 / duration : 0;
+    if (duration > 0) h.flags |= kTimed;
     Cold& c = ColdAt(index);
     if (relative) c.startFlags |= kRelative;
     c.getter = std::move(getter);
@@ -150,7 +165,7 @@ Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unsc
         return {};
     }
     const uint32_t index =
-        Create(Kind::Call, Getter{}, TweenValue{}, seconds, "TweenManager::DelayedCall");
+        Create(Kind::Call, false, Getter{}, TweenValue{}, seconds, "TweenManager::DelayedCall");
     Hot& h = HotAt(index);
     h.ease = Ease::Linear;
     if (unscaled) h.flags |= kUnscaled;
@@ -161,7 +176,7 @@ Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, bool unsc
 // Handles.
 
 bool TweenManager::IsLive(uint32_t index, uint32_t generation) const {
-    if (generation == 0 || index >= _hot.size() * kChunkSize) return false;
+    if (generation == 0 || index >= _chunks.size() * kChunkSize) return false;
     if (ColdAt(index).generation != generation) return false;
     return IsAlive(HotAt(index));
 }
@@ -169,6 +184,7 @@ bool TweenManager::IsLive(uint32_t index, uint32_t generation) const {
 void TweenManager::SetEase(uint32_t index, Ease ease, const EaseParams* params) {
     Hot& h = HotAt(index);
     h.ease = ease;
+    Relane(h);
     if (!params) return;
     ColdAt(index).easeParams = *params;
     SetFlag(h, kCustomEase, !(*params == EaseParams{}));
@@ -186,8 +202,17 @@ void TweenManager::Relane(Hot& h) {
     constexpr uint8_t kNeedsFullStep = kPaused | kCustomEase | kHasOnUpdate | kTargeted;
     const bool plain = h.state == State::Running && (h.flags & kStarted) &&
                        !(h.flags & kNeedsFullStep) &&
-                       (h.kind == Kind::Linear || h.kind == Kind::Euler) && h.rate > 0;
-    h.lane = plain ? static_cast<uint8_t>(1 + static_cast<int>(h.updateType)) : 0;
+                       (h.kind == Kind::Linear || h.kind == Kind::Euler) && (h.flags & kTimed) &&
+                       static_cast<int>(h.ease) < kEaseCount;
+    if (!plain) {
+        h.lane = 0;
+        return;
+    }
+    h.lane = kPlain;
+    if (h.updateType == UpdateType::Late) h.lane |= kLaneLate;
+    if (h.scalar) h.lane |= kLaneScalar;
+    if (h.flags & kUnscaled) h.lane |= kLaneUnscaled;
+    if (h.flags & kBackwards) h.lane |= kLaneBackwards;
 }
 
 void TweenManager::SetTarget(uint32_t index, Object* target) {
@@ -309,6 +334,12 @@ bool TweenManager::IsTweening(const Object& target) const {
 
 // The update.
 
+template <size_t... E>
+constexpr std::array<TweenManager::PlainRun, sizeof...(E)> TweenManager::PlainRuns(
+    std::index_sequence<E...>) {
+    return {&RunPlain<static_cast<Ease>(E)>...};
+}
+
 void TweenManager::Update(UpdateType type, float scaledDelta, float unscaledDelta) {
     assert(!_updating && "TweenManager::Update called from inside a tween callback");
     if (_updating) return;
@@ -325,43 +356,93 @@ void TweenManager::Update(UpdateType type, float scaledDelta, float unscaledDelt
     _updating = true;
     FlushPending(type);
     std::vector<uint32_t>& list = _lists[static_cast<int>(type)];
-    std::vector<uint32_t>& other = _lists[1 - static_cast<int>(type)];
-    // Callbacks never add to this list (new tweens wait in the pending one), so it can be
-    // compacted in place while it is walked.
-    uint32_t* const ids = list.data();
-    const size_t count = list.size();
-    const auto lane = static_cast<uint8_t>(1 + static_cast<int>(type));
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t index = ids[i];
+    // Callbacks never add to this list (new tweens wait in the pending one) nor move it, so it
+    // can be compacted in place while it is walked.
+    _walked = &list;
+    Walk walk{
+        .ids = list.data(),
+        .count = list.size(),
+        .kept = 0,
+        .other = &_lists[1 - static_cast<int>(type)],
+        .scaledDelta = scaledDelta,
+        .unscaledDelta = unscaledDelta,
+        .type = type,
+        .phase = static_cast<uint8_t>(type == UpdateType::Late ? kPlain | kLaneLate : kPlain)};
+    static constexpr auto kRuns = PlainRuns(std::make_index_sequence<kEaseCount>{});
+    size_t i = 0;
+    while (i < walk.count) {
+        const uint32_t index = walk.ids[i];
         Hot& h = HotAt(index);
         const float delta = (h.flags & kUnscaled) ? unscaledDelta : scaledDelta;
-        if (h.lane == lane) {
-            // Mid-pass with nothing to call but the setter: most tweens, most frames.
-            const float t = h.share + delta * h.rate;
-            if (t < 1) {
-                h.share = t;
-                h.setter(
-                    Plus(h.start, h.change, Evaluate(h.ease, (h.flags & kBackwards) ? 1 - t : t)));
-                if (h.lane == lane) {  // the setter may have ended it
-                    ids[kept++] = index;
-                    continue;
-                }
-            } else {
-                Step(index, h, delta);
+        if ((h.lane & (kPlain | kLaneLate)) == walk.phase) {
+            // Mid-pass with nothing to call but the setter: most tweens, most frames, and
+            // usually many in a row with the same easing.
+            const size_t next = kRuns[static_cast<int>(h.ease)](*this, walk, i);
+            if (next != i) {
+                i = next;
+                continue;
             }
+            Step(index, h, delta);  // its pass ends in this frame
         } else if (h.state == State::Running && h.updateType == type && !(h.flags & kPaused)) {
             Step(index, h, delta);
         }
-        if (h.state != State::Running)
-            Free(index);
-        else if (h.updateType == type)
-            ids[kept++] = index;
-        else
-            other.push_back(index);
+        Settle(walk, i, index, h);
+        ++i;
     }
-    list.resize(kept);
+    list.resize(walk.kept);
+    _walked = nullptr;
+    list.reserve(_chunks.size() * kChunkSize);  // the pool may have grown during the walk
     _updating = false;
+}
+
+template <Ease E>
+size_t TweenManager::RunPlain(TweenManager& self, Walk& walk, size_t i) {
+    uint32_t* const ids = walk.ids;
+    const size_t count = walk.count;
+    size_t kept = walk.kept;
+    // What the whole run shares.
+    const uint8_t lane = self.HotAt(ids[i]).lane;
+    const float delta = (lane & kLaneUnscaled) ? walk.unscaledDelta : walk.scaledDelta;
+    const bool backwards = lane & kLaneBackwards;
+    const bool scalar = lane & kLaneScalar;
+    for (; i < count; ++i) {
+        const uint32_t index = ids[i];
+        Hot& h = self.HotAt(index);
+        if (h.lane != lane || h.ease != E) break;
+        Clock& clock = self.ClockAt(index);
+        const float t = clock.share + delta * clock.rate;
+        if (!(t < 1)) break;  // the pass ends: that takes a full step
+        clock.share = t;
+        // No clamp needed: shares stay in [0, 1), so t does too.
+        const float e = easing::CurveOf<E>(backwards ? 1 - t : t, easing::kDefaultParams);
+        if (scalar) {
+            h.Set(TweenValue::Of(clock.start + clock.change * e));
+        } else {
+            const Values& values = self.ValuesAt(index);
+            h.Set(Plus(values.start, values.change, e));
+        }
+        if (h.lane == lane) {
+            if (kept != i) ids[kept] = index;  // untouched while nothing before it has left
+            ++kept;
+        } else {  // the setter changed or ended it
+            walk.kept = kept;
+            self.Settle(walk, i, index, h);
+            kept = walk.kept;
+        }
+    }
+    walk.kept = kept;
+    return i;
+}
+
+void TweenManager::Settle(Walk& walk, size_t i, uint32_t index, const Hot& h) {
+    if (h.state != State::Running) {
+        Free(index);
+    } else if (h.updateType == walk.type) {
+        if (walk.kept != i) walk.ids[walk.kept] = index;
+        ++walk.kept;
+    } else {
+        walk.other->push_back(index);
+    }
 }
 
 void TweenManager::FlushPending(UpdateType type) {
@@ -388,6 +469,7 @@ void TweenManager::Step(uint32_t index, Hot& h, float delta) {
         return;
     }
     Cold& c = ColdAt(index);
+    Clock& clock = ClockAt(index);
     if (!(h.flags & kStarted)) {
         if (c.delayLeft > 0) {
             c.delayLeft -= delta;
@@ -398,16 +480,16 @@ void TweenManager::Step(uint32_t index, Hot& h, float delta) {
         Begin(index, h);
         if (h.state != State::Running) return;
     }
-    h.share = h.rate > 0 ? h.share + delta * h.rate : 1;
-    if (h.share < 1) {
-        if (h.kind != Kind::Call) ApplyAndNotify(index, h, h.share);
+    clock.share = clock.rate > 0 ? clock.share + delta * clock.rate : 1;
+    if (clock.share < 1) {
+        if (h.kind != Kind::Call) ApplyAndNotify(index, h, clock.share);
         return;
     }
 
     // One pass or more has ended.
     int32_t passes = 1;
-    if (h.rate > 0) {
-        const double whole = std::floor(static_cast<double>(h.share));
+    if (clock.rate > 0) {
+        const double whole = std::floor(static_cast<double>(clock.share));
         passes = whole < std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(whole)
                                                              : std::numeric_limits<int32_t>::max();
     } else if (c.loops > 0) {
@@ -418,7 +500,7 @@ void TweenManager::Step(uint32_t index, Hot& h, float delta) {
         // A repeating call fires at most once per update.
         if (!last) {
             ++c.pass;
-            h.share = h.rate > 0 ? h.share - std::floor(h.share) : 0;
+            clock.share = clock.rate > 0 ? clock.share - std::floor(clock.share) : 0;
         }
         if (!RunHook(index, h, &Cold::call)) return;
         if (last) End(index, h, Ending::Completed);
@@ -430,9 +512,9 @@ void TweenManager::Step(uint32_t index, Hot& h, float delta) {
         return;
     }
     AdvancePasses(index, h, passes);
-    h.share = h.rate > 0 ? h.share - static_cast<float>(passes) : 0;
-    if (!(h.share >= 0 && h.share < 1)) h.share = 0;  // rounding at the edge
-    ApplyAndNotify(index, h, h.share);
+    clock.share = clock.rate > 0 ? clock.share - static_cast<float>(passes) : 0;
+    if (!(clock.share >= 0 && clock.share < 1)) clock.share = 0;  // rounding at the edge
+    ApplyAndNotify(index, h, clock.share);
 }
 
 void TweenManager::Begin(uint32_t index, Hot& h) {
@@ -444,16 +526,17 @@ void TweenManager::Begin(uint32_t index, Hot& h) {
         case Kind::Call:
             break;
         case Kind::Linear: {
+            const TweenValue change = ChangeOf(index);
             const TweenValue current = (c.startFlags & kFixedStart)
-                                           ? h.start
-                                           : ReadCurrent(index, relative ? TweenValue{} : h.change,
+                                           ? StartOf(index)
+                                           : ReadCurrent(index, relative ? TweenValue{} : change,
                                                          "value", "starting at the end");
-            h.start = current;
+            SetStart(index, current);
             if (relative) {
-                c.end = Plus(current, h.change, 1);
+                c.end = Plus(current, change, 1);
             } else {
-                c.end = h.change;
-                h.change = Plus(h.change, current, -1);
+                c.end = change;
+                SetChange(index, Plus(change, current, -1));
             }
             break;
         }
@@ -461,16 +544,18 @@ void TweenManager::Begin(uint32_t index, Hot& h) {
             const Quat current = Normalize(
                 ReadCurrent(index, TweenValue::OfQuat(kIdentity), "rotation", "using the identity")
                     .AsQuat());
-            const Quat end = h.change.AsQuat();
-            h.start = TweenValue::OfQuat(current);
-            h.change = TweenValue::OfQuat(relative ? Normalize(current * end) : end);
+            Values& values = ValuesAt(index);
+            const Quat end = values.change.AsQuat();
+            values.start = TweenValue::OfQuat(current);
+            values.change = TweenValue::OfQuat(relative ? Normalize(current * end) : end);
             break;
         }
         case Kind::Euler: {
             const Vec3 current = EulerAngles(Normalize(
                 ReadCurrent(index, TweenValue::OfQuat(kIdentity), "rotation", "using the identity")
                     .AsQuat()));
-            const Vec3 target = h.change.AsVec3();
+            Values& values = ValuesAt(index);
+            const Vec3 target = values.change.AsVec3();
             Vec3 delta = target;
             if (!relative) {
                 if (c.startFlags & kLiteral)
@@ -479,14 +564,14 @@ void TweenManager::Begin(uint32_t index, Hot& h) {
                     delta = {DeltaAngle(current.x, target.x), DeltaAngle(current.y, target.y),
                              DeltaAngle(current.z, target.z)};
             }
-            h.start = TweenValue::OfVec3(current);
-            h.change = TweenValue::OfVec3(delta);
+            values.start = TweenValue::OfVec3(current);
+            values.change = TweenValue::OfVec3(delta);
             break;
         }
         case Kind::Path:
             c.path.Rebase(ReadCurrent(index, {}, "position", "starting at zero").AsVec3(),
                           relative);
-            h.start = {};  // the incremental offset
+            ValuesAt(index).start = {};  // the incremental offset
             break;
     }
 }
@@ -511,23 +596,25 @@ void TweenManager::Apply(uint32_t index, Hot& h, float t) {
             if (e == 1 && h.loopType != LoopType::Incremental)
                 value = ColdAt(index).end;
             else
-                value = Plus(h.start, h.change, e);
+                value = Plus(StartOf(index), ChangeOf(index), e);
             break;
-        case Kind::Rotation:
+        case Kind::Rotation: {
+            const Values& v = ValuesAt(index);
             value =
-                e == 1 ? h.change
-                       : TweenValue::OfQuat(SlerpUnclamped(h.start.AsQuat(), h.change.AsQuat(), e));
+                e == 1 ? v.change
+                       : TweenValue::OfQuat(SlerpUnclamped(v.start.AsQuat(), v.change.AsQuat(), e));
             break;
+        }
         case Kind::Euler:
-            value = Plus(h.start, h.change, e);
+            value = Plus(StartOf(index), ChangeOf(index), e);
             break;
         case Kind::Path:
-            value = TweenValue::OfVec3(ColdAt(index).path.At(e) + h.start.AsVec3());
+            value = TweenValue::OfVec3(ColdAt(index).path.At(e) + StartOf(index).AsVec3());
             break;
         case Kind::Call:
             return;
     }
-    h.setter(value);
+    h.Set(value);
 }
 
 bool TweenManager::ApplyAndNotify(uint32_t index, Hot& h, float t) {
@@ -550,25 +637,26 @@ void TweenManager::AdvancePasses(uint32_t index, Hot& h, int32_t passes) {
     SetFlag(h, kBackwards, h.loopType == LoopType::Yoyo && (c.pass & 1));
     if (h.loopType != LoopType::Incremental) return;
     const float n = static_cast<float>(passes);
+    Values& v = ValuesAt(index);
     switch (h.kind) {
         case Kind::Linear:
-            h.start = Plus(h.start, h.change, n);
+            SetStart(index, Plus(StartOf(index), ChangeOf(index), n));
             break;
         case Kind::Euler:
-            h.start = TweenValue::OfVec3(WrapDegrees(h.start.AsVec3() + h.change.AsVec3() * n));
+            v.start = TweenValue::OfVec3(WrapDegrees(v.start.AsVec3() + v.change.AsVec3() * n));
             break;
         case Kind::Rotation: {
-            const Quat start = h.start.AsQuat();
-            const Quat end = h.change.AsQuat();
+            const Quat start = v.start.AsQuat();
+            const Quat end = v.change.AsQuat();
             const Quat delta = Normalize(end * Inverse(start));
             const float degrees = glm::angle(delta) * kRad2Deg;
             const Quat turn = AngleAxis(degrees * n, glm::axis(delta));
-            h.start = TweenValue::OfQuat(Normalize(turn * start));
-            h.change = TweenValue::OfQuat(Normalize(turn * end));
+            v.start = TweenValue::OfQuat(Normalize(turn * start));
+            v.change = TweenValue::OfQuat(Normalize(turn * end));
             break;
         }
         case Kind::Path:
-            h.start = TweenValue::OfVec3(h.start.AsVec3() + c.path.Span() * n);
+            v.start = TweenValue::OfVec3(v.start.AsVec3() + c.path.Span() * n);
             break;
         case Kind::Call:
             break;

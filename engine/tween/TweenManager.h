@@ -1,11 +1,14 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -70,7 +73,9 @@ private:
     friend class Tween;
     // By value: four floats travel in registers. The update's record has room for captures of
     // two pointers; larger setters live with the cold data and are reached through a hop.
-    using Setter = InlineFunction<void(TweenValue), 16>;
+    using SetterCall = void (*)(void* setter, TweenValue value);
+    static constexpr size_t kSetterRoom = 16;
+    static constexpr size_t kSetterAlign = 16;
     using WideSetter = InlineFunction<void(TweenValue)>;
     using Getter = InlineFunction<TweenValue()>;
 
@@ -85,29 +90,56 @@ private:
         kHasOnUpdate = 16,
         kBackwards = 32,  // this pass of a yoyo runs from the end to the start
         kTargeted = 64,
+        kTimed = 128,  // passes take time (rate > 0)
     };
     // Read once, when the tween begins.
     enum StartFlag : uint8_t { kRelative = 1, kLiteral = 2, kFixedStart = 4 };
     enum class Hook : uint8_t { Update, Complete, Kill };
+    // A lane names a run of tweens that a frame treats alike: kPlain while a frame needs nothing
+    // but the setter (running, begun, component-wise, no hooks, target or custom easing), with
+    // the phase and what such a frame reads besides; 0 otherwise.
+    enum Lane : uint8_t {
+        kPlain = 1,
+        kLaneLate = 2,
+        kLaneScalar = 4,
+        kLaneUnscaled = 8,
+        kLaneBackwards = 16,
+    };
 
-    // What the update reads for every tween every frame, kept small and together.
-    struct Hot {
-        Setter setter;
-        TweenValue start;   // Rotation: the start rotation; Path: the incremental offset
-        TweenValue change;  // before the start: the end value as given; Rotation: the end
-        float share = 0;    // how much of the current pass has run, 0..1
-        float rate = 0;     // 1 / the pass's duration; 0 for passes that take no time
+    // What the update reads for every tween every frame, and only reads: small, so that
+    // walking many tweens streams little memory, and never written back by a plain frame.
+    struct alignas(32) Hot {
+        // The setter's callable, built in place: records never move, so it needs no move and
+        // its clean-up (Cold::dropSetter) waits with the cold data.
+        alignas(kSetterAlign) unsigned char setter[kSetterRoom];
+        SetterCall set = nullptr;
         State state = State::Free;
         Kind kind = Kind::Call;
         Ease ease = kDefaultEase;
         LoopType loopType = LoopType::Restart;
         UpdateType updateType = UpdateType::Normal;
         uint8_t flags = 0;
-        // 1 + the update type while a frame needs nothing but the setter (running, begun,
-        // component-wise, no hooks, target or custom easing); 0 otherwise.
-        uint8_t lane = 0;
+        uint8_t lane = 0;  // Lane flags
+        // A float tween: its values are one lane, kept in the clock (the others are all 0).
+        bool scalar = false;
+
+        void Set(TweenValue value) { set(setter, value); }
+    };
+    static_assert(sizeof(Hot) == 32);
+    // What a frame writes, and a float tween's values, which a frame reads with it.
+    struct Clock {
+        float share = 0;  // how much of the current pass has run, 0..1
+        float rate = 0;   // 1 / the pass's duration; 0 for passes that take no time
+        float start = 0;
+        float change = 0;
+    };
+    // The values of the other tweens.
+    struct Values {
+        TweenValue start;   // Rotation: the start rotation; Path: the incremental offset
+        TweenValue change;  // before the start: the end value as given; Rotation: the end
     };
     struct Cold {
+        void (*dropSetter)(void* setter) = nullptr;  // none for trivial setters
         WideSetter wideSetter;
         Getter getter;
         TweenCallback onUpdate;
@@ -128,9 +160,50 @@ private:
     static constexpr uint32_t kChunkBits = 10;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
-    Hot& HotAt(uint32_t index) { return _hot[index >> kChunkBits][index & (kChunkSize - 1)]; }
+    // The update's data of one chunk of slots, each kind of record packed together.
+    struct Chunk {
+        Hot hot[kChunkSize];
+        Clock clock[kChunkSize];
+        Values values[kChunkSize];
+    };
+
+    Hot& HotAt(uint32_t index) {
+        return _chunks[index >> kChunkBits]->hot[index & (kChunkSize - 1)];
+    }
     const Hot& HotAt(uint32_t index) const {
-        return _hot[index >> kChunkBits][index & (kChunkSize - 1)];
+        return _chunks[index >> kChunkBits]->hot[index & (kChunkSize - 1)];
+    }
+    Clock& ClockAt(uint32_t index) {
+        return _chunks[index >> kChunkBits]->clock[index & (kChunkSize - 1)];
+    }
+    const Clock& ClockAt(uint32_t index) const {
+        return _chunks[index >> kChunkBits]->clock[index & (kChunkSize - 1)];
+    }
+    Values& ValuesAt(uint32_t index) {
+        return _chunks[index >> kChunkBits]->values[index & (kChunkSize - 1)];
+    }
+    const Values& ValuesAt(uint32_t index) const {
+        return _chunks[index >> kChunkBits]->values[index & (kChunkSize - 1)];
+    }
+    // Rotation: the start rotation; Path: the incremental offset.
+    TweenValue StartOf(uint32_t index) const {
+        return HotAt(index).scalar ? TweenValue::Of(ClockAt(index).start) : ValuesAt(index).start;
+    }
+    // Before the start: the end value as given; Rotation: the end.
+    TweenValue ChangeOf(uint32_t index) const {
+        return HotAt(index).scalar ? TweenValue::Of(ClockAt(index).change) : ValuesAt(index).change;
+    }
+    void SetStart(uint32_t index, const TweenValue& start) {
+        if (HotAt(index).scalar)
+            ClockAt(index).start = start.v[0];
+        else
+            ValuesAt(index).start = start;
+    }
+    void SetChange(uint32_t index, const TweenValue& change) {
+        if (HotAt(index).scalar)
+            ClockAt(index).change = change.v[0];
+        else
+            ValuesAt(index).change = change;
     }
     Cold& ColdAt(uint32_t index) { return _cold[index >> kChunkBits][index & (kChunkSize - 1)]; }
     const Cold& ColdAt(uint32_t index) const {
@@ -138,12 +211,13 @@ private:
     }
 
     // A new tween's index; the caller installs its setter.
-    uint32_t Create(Kind kind, Getter getter, const TweenValue& end, float duration,
+    uint32_t Create(Kind kind, bool scalar, Getter getter, const TweenValue& end, float duration,
                     const char* where);
     template <class F>
     void Install(uint32_t index, F&& setter);
     uint32_t Allocate();
     void Free(uint32_t index);
+    void DropSetter(uint32_t index);
     void AddChunk();
     Tween HandleOf(uint32_t index);
     void Warn(std::string_view where, const std::string& what);
@@ -169,6 +243,27 @@ private:
     void Kill(uint32_t index, bool complete);
 
     // The update.
+    // One walk of a phase's list: tweens that stay are compacted in place at `kept`.
+    struct Walk {
+        uint32_t* ids;
+        size_t count;
+        size_t kept;
+        std::vector<uint32_t>* other;  // the other phase's list
+        float scaledDelta;
+        float unscaledDelta;
+        UpdateType type;
+        uint8_t phase;  // kPlain and this phase's lane flag
+    };
+    // Plain tweens of one lane and easing in a row from position i, with the curve inlined;
+    // returns the first position it left alone (another lane or easing, a slow step, the end).
+    using PlainRun = size_t (*)(TweenManager& self, Walk& walk, size_t i);
+    template <Ease E>
+    static size_t RunPlain(TweenManager& self, Walk& walk, size_t i);
+    // One run per easing, indexed by it.
+    template <size_t... E>
+    static constexpr std::array<PlainRun, sizeof...(E)> PlainRuns(std::index_sequence<E...>);
+    // Keeps the tween at position i, hands it to the other phase, or frees it.
+    void Settle(Walk& walk, size_t i, uint32_t index, const Hot& h);
     static void Relane(Hot& h);
     void SetFlag(Hot& h, uint8_t flag, bool on);
     void FlushPending(UpdateType type);
@@ -197,13 +292,14 @@ private:
     // The per-value update: apply the value at t, then OnUpdate. False when the tween ended.
     bool ApplyAndNotify(uint32_t index, Hot& h, float t);
 
-    std::vector<std::unique_ptr<Hot[]>> _hot;
+    std::vector<std::unique_ptr<Chunk>> _chunks;
     std::vector<std::unique_ptr<Cold[]>> _cold;
     std::vector<uint32_t> _free;
     std::vector<uint32_t> _pending;
     std::vector<uint32_t> _lists[kUpdateTypeCount];
     size_t _activeCount = 0;
     bool _updating = false;
+    const std::vector<uint32_t>* _walked = nullptr;  // the list the update is walking
     WarningSink _warn;
 };
 
@@ -222,9 +318,10 @@ Tween TweenManager::To(Get&& getter, Set&& setter, const V& end, float duration)
         return {};
     }
     constexpr Kind kind = std::is_same_v<V, Quat> ? Kind::Rotation : Kind::Linear;
-    const uint32_t index = Create(
-        kind, Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::Of<V>(g()); }),
-        TweenValue::Of<V>(end), duration, "TweenManager::To");
+    const uint32_t index =
+        Create(kind, std::is_same_v<V, float>,
+               Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::Of<V>(g()); }),
+               TweenValue::Of<V>(end), duration, "TweenManager::To");
     Install(index, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.As<V>()); });
     return HandleOf(index);
 }
@@ -237,7 +334,7 @@ Tween TweenManager::ToEuler(Get&& getter, Set&& setter, const Vec3& endDegrees, 
         return {};
     }
     const uint32_t index = Create(
-        Kind::Euler,
+        Kind::Euler, false,
         Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::OfQuat(g()); }),
         TweenValue::OfVec3(endDegrees), duration, "TweenManager::ToEuler");
     Install(index, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(Euler(v.AsVec3())); });
@@ -257,10 +354,10 @@ Tween TweenManager::ToPath(Get&& getter, Set&& setter, std::span<const Vec3> way
              "path resolution " + std::to_string(resolution) + " is below 1; using 1");
     if (waypoints.empty())
         Warn("TweenManager::ToPath", "the path has no waypoints; the value stays where it is");
-    const uint32_t index = Create(Kind::Path, Getter([g = std::forward<Get>(getter)]() mutable {
-                                      return TweenValue::OfVec3(g());
-                                  }),
-                                  TweenValue{}, duration, "TweenManager::ToPath");
+    const uint32_t index = Create(
+        Kind::Path, false,
+        Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::OfVec3(g()); }),
+        TweenValue{}, duration, "TweenManager::ToPath");
     Install(index, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.AsVec3()); });
     // Stored now with a stand-in start; the real start is read when the tween begins.
     bool finite = true;
@@ -282,21 +379,28 @@ Tween TweenManager::VirtualFloat(float from, float to, float duration, OnValue&&
         Warn("TweenManager::VirtualFloat", "the start value is not a finite number; using 0");
         from = 0;
     }
-    const uint32_t index =
-        Create(Kind::Linear, Getter{}, TweenValue::Of(to), duration, "TweenManager::VirtualFloat");
+    const uint32_t index = Create(Kind::Linear, true, Getter{}, TweenValue::Of(to), duration,
+                                  "TweenManager::VirtualFloat");
     Install(index, [f = std::forward<OnValue>(onValue)](TweenValue v) mutable { f(v.v[0]); });
-    HotAt(index).start = TweenValue::Of(from);
+    SetStart(index, TweenValue::Of(from));
     ColdAt(index).startFlags |= kFixedStart;
     return HandleOf(index);
 }
 
 template <class F>
 void TweenManager::Install(uint32_t index, F&& setter) {
-    if constexpr (Setter::kFitsInline<std::remove_cvref_t<F>>) {
-        HotAt(index).setter = Setter(std::forward<F>(setter));
+    using Fn = std::remove_cvref_t<F>;
+    if constexpr (sizeof(Fn) <= kSetterRoom && alignof(Fn) <= kSetterAlign) {
+        Hot& h = HotAt(index);
+        ::new (static_cast<void*>(h.setter)) Fn(std::forward<F>(setter));
+        h.set = [](void* self, TweenValue v) { (*std::launder(static_cast<Fn*>(self)))(v); };
+        if constexpr (!std::is_trivially_destructible_v<Fn>)
+            ColdAt(index).dropSetter = [](void* self) {
+                std::launder(static_cast<Fn*>(self))->~Fn();
+            };
     } else {
         ColdAt(index).wideSetter = WideSetter(std::forward<F>(setter));
-        HotAt(index).setter = Setter([this, index](TweenValue v) { ColdAt(index).wideSetter(v); });
+        Install(index, [this, index](TweenValue v) { ColdAt(index).wideSetter(v); });
     }
 }
 

@@ -23,7 +23,10 @@ struct TweenValue {
     static TweenValue Of(const V& value) {
         static_assert(sizeof(V) <= sizeof(v) && std::is_trivially_copyable_v<V>);
         TweenValue out;
-        std::memcpy(&out.v, &value, sizeof(V));
+        if constexpr (std::is_same_v<V, float>)
+            out.v = Lanes{value, 0, 0, 0};  // built in a register, not through memory
+        else
+            std::memcpy(&out.v, &value, sizeof(V));
         return out;
     }
     template <Tweenable V>

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -111,6 +112,50 @@ TEST_F(TweenManagerTest, LoopsRestartReverseOrAddTheChange) {
         EXPECT_EQ(tween.IsActive(), c.activeAfter) << c.name;
         tween.Kill();
     }
+}
+
+TEST_F(TweenManagerTest, EveryEasingFollowsItsCurveFrameAfterFrame) {
+    // All in one list, so that frames switch between runs of different easings and kinds.
+    struct Row {
+        float scalar = 2;
+        Vec3 vector{1, 2, 3};
+        float yoyo = 0;
+        float unscaled = 0;
+    };
+    std::vector<Row> rows(kEaseCount);
+    for (int i = 0; i < kEaseCount; ++i) {
+        const auto ease = static_cast<Ease>(i);
+        Row& r = rows[i];
+        FloatTo(r.scalar, 6, 1).SetEase(ease);
+        tweens
+            .To([&r] { return r.vector; }, [&r](const Vec3& v) { r.vector = v; }, Vec3{5, -2, 3}, 1)
+            .SetEase(ease);
+        FloatTo(r.yoyo, 1, 0.5f).SetEase(ease).SetLoops(2, LoopType::Yoyo);
+        FloatTo(r.unscaled, 1, 1).SetEase(ease).SetUpdate(true);
+    }
+    const auto expectAt = [&](float t, float yoyoT, float unscaledT, const char* when) {
+        for (int i = 0; i < kEaseCount; ++i) {
+            const auto ease = static_cast<Ease>(i);
+            const Row& r = rows[i];
+            const float e = Evaluate(ease, t);
+            EXPECT_FLOAT_EQ(r.scalar, 2 + 4 * e) << EaseName(ease) << " " << when;
+            EXPECT_FLOAT_EQ(r.vector.x, 1 + 4 * e) << EaseName(ease) << " " << when;
+            EXPECT_FLOAT_EQ(r.vector.y, 2 - 4 * e) << EaseName(ease) << " " << when;
+            EXPECT_FLOAT_EQ(r.vector.z, 3) << EaseName(ease) << " " << when;
+            if (yoyoT >= 0) {
+                EXPECT_FLOAT_EQ(r.yoyo, Evaluate(ease, yoyoT)) << EaseName(ease) << " " << when;
+            }
+            EXPECT_FLOAT_EQ(r.unscaled, Evaluate(ease, unscaledT)) << EaseName(ease) << " " << when;
+        }
+    };
+    Frame(0.25f);  // every tween begins
+    expectAt(0.25f, 0.5f, 0.25f, "at the start");
+    Frame(0.25f);  // the yoyo turns
+    expectAt(0.5f, -1, 0.5f, "mid-pass");
+    Frame(0.125f, 0);  // time stopped: only the unscaled ones move
+    expectAt(0.5f, 1, 0.625f, "with time stopped");
+    Frame(0.125f);
+    expectAt(0.625f, 0.75f, 0.75f, "on the way back");
 }
 
 TEST_F(TweenManagerTest, IncrementalEulerLoopsKeepTurning) {
@@ -319,6 +364,120 @@ TEST_F(TweenManagerTest, CallbacksMayStartAndKillTweensDuringTheUpdate) {
     Frame(0.5f);
     EXPECT_FLOAT_EQ(b, 0.5f);
     EXPECT_EQ(selfUpdates, 1);
+}
+
+TEST_F(TweenManagerTest, ASetterMayGrowThePoolWhileTheUpdateWalksItsList) {
+    // More tweens than one chunk of the pool holds, started mid-walk from a setter: the list
+    // being walked must stay where it is.
+    float first = 0, grower = 0, last = 0;
+    std::vector<float> started(1500, 0);
+    bool grown = false;
+    FloatTo(first, 1, 1).SetEase(Ease::Linear);
+    auto grow = [&] {
+        for (float& s : started) FloatTo(s, 1, 1).SetEase(Ease::Linear);
+    };
+    tweens
+        .To([&] { return grower; },
+            [&](float v) {
+                grower = v;
+                if (!std::exchange(grown, true)) grow();
+            },
+            1.0f, 1)
+        .SetEase(Ease::Linear);
+    FloatTo(last, 1, 1).SetEase(Ease::Linear);
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(first, 0.5f);
+    EXPECT_FLOAT_EQ(grower, 0.5f);
+    EXPECT_FLOAT_EQ(last, 0.5f);
+    EXPECT_EQ(tweens.ActiveCount(), 3 + started.size());
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(first, 0.75f);
+    EXPECT_FLOAT_EQ(last, 0.75f);
+    EXPECT_FLOAT_EQ(started.front(), 0.25f);
+    EXPECT_FLOAT_EQ(started.back(), 0.25f);
+}
+
+TEST_F(TweenManagerTest, ASetterMayPauseMoveOrEndTheTweensAfterItInOneFrame) {
+    // Five alike tweens; on its second frame the second one's setter pauses the third, moves
+    // the fourth to the late phase, kills the fifth and then itself.
+    struct Scene {
+        float values[5] = {};
+        Tween tweens[5];
+        int calls = 0;
+    } scene;
+    Scene* s = &scene;
+    for (int i = 0; i < 5; ++i) {
+        float* value = &scene.values[i];
+        if (i != 1) {
+            scene.tweens[i] = FloatTo(*value, 1, 1).SetEase(Ease::Linear);
+            continue;
+        }
+        scene.tweens[i] = tweens
+                              .To([value] { return *value; },
+                                  [s](float v) {
+                                      s->values[1] = v;
+                                      if (++s->calls != 2) return;
+                                      s->tweens[2].Pause();
+                                      s->tweens[3].SetUpdate(UpdateType::Late);
+                                      s->tweens[4].Kill();
+                                      s->tweens[1].Kill();
+                                  },
+                                  1.0f, 1)
+                              .SetEase(Ease::Linear);
+    }
+    Frame(0.25f);
+    Frame(0.25f);
+    EXPECT_EQ(scene.calls, 2);
+    EXPECT_FLOAT_EQ(scene.values[0], 0.5f);
+    EXPECT_FLOAT_EQ(scene.values[1], 0.5f);
+    EXPECT_FLOAT_EQ(scene.values[2], 0.25f);
+    EXPECT_FLOAT_EQ(scene.values[3], 0.25f);
+    EXPECT_FLOAT_EQ(scene.values[4], 0.25f);
+    EXPECT_FALSE(scene.tweens[1].IsActive());
+    EXPECT_FALSE(scene.tweens[4].IsActive());
+    EXPECT_TRUE(scene.tweens[2].IsActive());
+    EXPECT_FALSE(scene.tweens[2].IsPlaying());
+    EXPECT_EQ(tweens.ActiveCount(), 3u);
+    tweens.Update(UpdateType::Late, 0.25f, 0.25f);
+    EXPECT_FLOAT_EQ(scene.values[3], 0.5f);
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(scene.values[0], 0.75f);
+    EXPECT_FLOAT_EQ(scene.values[2], 0.25f);
+    EXPECT_FLOAT_EQ(scene.values[3], 0.5f);
+    scene.tweens[2].Play();
+    Frame(0.25f);
+    EXPECT_EQ(scene.values[0], 1);
+    EXPECT_FLOAT_EQ(scene.values[2], 0.5f);
+    EXPECT_EQ(scene.calls, 2);
+    EXPECT_EQ(tweens.ActiveCount(), 2u);
+}
+
+TEST_F(TweenManagerTest, SettersAreDestroyedWhenTheirTweenEndsOrTheManagerGoes) {
+    // Setters that own their target: one that fits the update's record, one that goes to the
+    // cold data.
+    auto small = std::make_shared<float>(0);
+    auto wide = std::make_shared<float>(0);
+    auto kept = std::make_shared<float>(0);
+    const float one = 1;
+    {
+        TweenManager local;
+        Tween a = local.To([small] { return *small; }, [small](float v) { *small = v; }, 1.0f, 1);
+        Tween b =
+            local.To([wide] { return *wide; }, [wide, &one](float v) { *wide = v * one; }, 1.0f, 1);
+        local.To([kept] { return *kept; }, [kept](float v) { *kept = v; }, 1.0f, 1)
+            .SetEase(Ease::Linear);
+        EXPECT_EQ(small.use_count(), 3);  // ours, the getter's and the setter's
+        EXPECT_EQ(wide.use_count(), 3);
+        local.Update(UpdateType::Normal, 0.5f, 0.5f);
+        a.Kill();
+        b.Kill();
+        local.Update(UpdateType::Normal, 0.25f, 0.25f);  // frees the killed ones
+        EXPECT_EQ(small.use_count(), 1);
+        EXPECT_EQ(wide.use_count(), 1);
+        EXPECT_EQ(kept.use_count(), 3);
+        EXPECT_FLOAT_EQ(*kept, 0.75f);
+    }
+    EXPECT_EQ(kept.use_count(), 1);
 }
 
 TEST_F(TweenManagerTest, LateTweensMoveOnlyInTheLateUpdate) {
