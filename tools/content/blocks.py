@@ -78,12 +78,16 @@ def ring_kind(name, inner, outer, height, half_angle, mass):
     depth = z_max - z_min
     centre_z = (z_min + z_max) / 2
     pts = []
+    # The collider spans a little less than the piece, so neighbouring quarters that land true
+    # sit side by side instead of shoving each other over.
+    hull_half = half_angle * 0.94
+    b = math.radians(hull_half)
     for y in (-height, 0):
         for i in range(7):
-            t = math.radians(-half_angle + 2 * half_angle * i / 6)
+            t = math.radians(-hull_half + 2 * hull_half * i / 6)
             pts.append((outer * math.sin(t), y, outer * math.cos(t) - centre_z))
         for s in (-1, 1):
-            pts.append((s * inner * math.sin(a), y, inner * math.cos(a) - centre_z))
+            pts.append((s * inner * math.sin(b), y, inner * math.cos(b) - centre_z))
     mesh = make("ring", innerRadius=inner, outerRadius=outer, height=height,
                 startAngle=-half_angle, endAngle=half_angle, segments=8)
     # Ring meshes are built around the ring's own axis, which lies behind the piece's middle.
