@@ -185,7 +185,9 @@ def block_template(kind):
                  emitRadius=round(footprint * 0.4, 3), burstCount=14, maxParticles=32),
         ]),
     ]
-    return obj(kind.name, tag="BuildBlock", components=[
+    # Wall blocks are what furniture fits against and must not overlap.
+    layer = "Wall" if kind.block_type == "Wall" else None
+    return obj(kind.name, tag="BuildBlock", layer=layer, components=[
         build_block,
         comp("Rigidbody", mass=kind.mass, isKinematic=True, angularDrag=0.3),
         kind.collider,
