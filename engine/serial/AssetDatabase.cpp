@@ -260,7 +260,7 @@ Result<void> AssetDatabase::ReadReflectedFile(const AssetFile& file, const Field
 
 void AssetDatabase::KeepMade(std::vector<MadeAsset> made, std::vector<MadeAsset>& into) {
     for (auto& m : made) {
-        _madeSpecs[m.object.get()] = m.spec;
+        _madeRecipes[m.object.get()] = m.recipe;
         into.push_back(std::move(m));
     }
 }
@@ -303,7 +303,7 @@ void AssetDatabase::ReleaseSceneAssets(const Scene& active) {
             ++it;
             continue;
         }
-        for (auto& m : it->made) _madeSpecs.erase(m.object.get());
+        for (auto& m : it->made) _madeRecipes.erase(m.object.get());
         it = groups.erase(it);
     }
 }
@@ -427,7 +427,7 @@ nlohmann::ordered_json AssetDatabase::Name(const Object& object) const {
             return ordered{{"asset", it->second},
                            {"component", std::string(component->Type().name)}};
     }
-    if (auto it = _madeSpecs.find(&object); it != _madeSpecs.end()) return ordered(it->second);
+    if (auto it = _madeRecipes.find(&object); it != _madeRecipes.end()) return ordered(it->second);
     return ordered{{"external", object.Name()}};
 }
 

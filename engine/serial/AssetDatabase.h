@@ -81,7 +81,7 @@ public:
     // of checking each frame, so it completes in the same frame on every run and machine.
     void SetRepeatable(bool repeatable) { _repeatable = repeatable; }
 
-    // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} spec of
+    // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} recipe of
     // an inline asset); {"external": name} for any other object.
     nlohmann::ordered_json Name(const Object& object) const override;
 
@@ -136,7 +136,7 @@ private:
     std::unordered_map<const Object*, std::string> _templateNames;
     std::vector<MadeAsset> _madeByAssets;  // inline assets inside asset files: kept with them
     std::vector<SceneAssets> _sceneAssets;
-    std::unordered_map<const Object*, nlohmann::json> _madeSpecs;
+    std::unordered_map<const Object*, nlohmann::json> _madeRecipes;
 
     std::vector<std::string> _loading;  // files being read, outermost first: cycles
     std::map<std::string, Result<nlohmann::json>, std::less<>>* _preparsed = nullptr;

@@ -12,10 +12,10 @@ namespace engine {
 class MakeParams;
 class SceneObject;
 
-// An inline asset a file made ({"make": ...}), with the spec it was made from (for dumps).
+// An inline asset a file made ({"make": ...}), with the recipe it was made from (for dumps).
 struct MadeAsset {
     std::unique_ptr<Object> object;
-    nlohmann::json spec;
+    nlohmann::json recipe;
 };
 
 // What reading a file needs from the outside: templates and assets by name, and the makers of

@@ -17,7 +17,7 @@ class FieldReader;
 // asked for, fails the load with the parameter's place in the file.
 class MakeParams {
 public:
-    MakeParams(const nlohmann::json& spec, std::string pointer, const FieldReader& reader);
+    MakeParams(const nlohmann::json& recipe, std::string pointer, const FieldReader& reader);
 
     const std::string& Kind() const { return _kind; }
     // Reads an optional parameter into `out` (any reflected field type); false when the file
@@ -38,7 +38,7 @@ public:
 private:
     bool ReadField(std::string_view name, FieldRef field);
 
-    const nlohmann::json& _spec;
+    const nlohmann::json& _recipe;
     std::string _pointer;
     const FieldReader& _reader;
     std::string _kind;

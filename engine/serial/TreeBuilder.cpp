@@ -249,12 +249,12 @@ void TreeBuilder::ApplyOverrides(SceneObject& instance, const json& overrides,
                           "expected {\"path/in/template\": {\"Component\": {fields}}}, "
                           "got " +
                               Describe(overrides));
-    for (const auto& [path, spec] : overrides.items()) {
+    for (const auto& [path, recipe] : overrides.items()) {
         const std::string at = PointerTo(pointer, path);
         SceneObject& target = FindPath(path, &instance, at);
-        if (!spec.is_object())
-            throw SerialError(at, "expected {\"Component\": {fields}}, got " + Describe(spec));
-        for (const auto& [key, value] : spec.items()) {
+        if (!recipe.is_object())
+            throw SerialError(at, "expected {\"Component\": {fields}}, got " + Describe(recipe));
+        for (const auto& [key, value] : recipe.items()) {
             const std::string keyAt = PointerTo(at, key);
             if (key == "active" || key == "tag" || key == "layer" || key == "transform") {
                 ApplyHeaderKey(target, key, value, keyAt);

@@ -229,10 +229,10 @@ def write_all(root):
     names = []
     kinds_by_name = {}
     for build in LEVELS:
-        spec = build()
-        write_json(root, spec.asset_name + ".json", spec.template())
-        names.append(spec.asset_name)
-        for s in spec.structures:
+        recipe = build()
+        write_json(root, recipe.asset_name + ".json", recipe.template())
+        names.append(recipe.asset_name)
+        for s in recipe.structures:
             for name, kind, *_ in s.blocks:
                 assert kinds_by_name.setdefault(name, kind) is kind, name + " names two kinds"
     for name, kind in sorted(kinds_by_name.items()):

@@ -41,7 +41,7 @@ TEST_F(Dumps, ADumpReadsBackToTheSameDump) {
     const std::string first = DumpTree(*crate.Value(), &db);
     EXPECT_EQ(Reloaded(first), first);
 
-    // The dump speaks the file form: paths, asset names, inline asset specs.
+    // The dump speaks the file form: paths, asset names, inline asset recipes.
     const auto body = nlohmann::json::parse(first)["components"][0];
     EXPECT_EQ(body["target"], nlohmann::json({{"ref", "Lid/Knob"}, {"component", "Transform"}}));
     EXPECT_EQ(body["partner"], nlohmann::json({{"ref", "Lid/Knob"}, {"component", "Body"}}));

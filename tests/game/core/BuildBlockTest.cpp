@@ -8,7 +8,7 @@
 
 namespace {
 
-using coretest::BlockSpec;
+using coretest::BlockRecipe;
 using coretest::CoreFixture;
 using game::BuildBlock;
 using game::BuildRate;
@@ -46,9 +46,9 @@ TEST(BuildRating, ZonesTurnFromGreenToRedOverThreeAndAHalfPerfectDistances) {
 // A level in play with the first block taken off the crane and held in the air by hand.
 class BlockInPlay : public CoreFixture {
 protected:
-    void Begin(BlockSpec spec = {}, int blocks = 2, float levelHeight = 0) {
+    void Begin(BlockRecipe recipe = {}, int blocks = 2, float levelHeight = 0) {
         BuildRig();
-        game::Level& source = MakeLevelTemplate("Level", {blocks}, spec);
+        game::Level& source = MakeLevelTemplate("Level", {blocks}, recipe);
         source.GetTransform().SetPosition({0, levelHeight, 0});
         UseLevels({&source});
         Start();

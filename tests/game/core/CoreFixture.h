@@ -52,7 +52,7 @@ inline engine::Vec3 Horizontal(const engine::Vec3& v) {
 }
 
 // What the blocks of a test level are like.
-struct BlockSpec {
+struct BlockRecipe {
     game::Enums::PerfectType perfect = game::Enums::PerfectType::Pivot;
     game::Enums::BlockMovement movement = game::Enums::BlockMovement::LeftToRight;
     bool detectGround = false;
@@ -147,7 +147,7 @@ protected:
     // A level template of structures of box blocks stacked at x = z = 0, one floor object per
     // structure unless `sharedFloor`. Structure s's blocks target heights 0.25 + s.
     game::Level& MakeLevelTemplate(const std::string& name, std::vector<int> blocksPerStruct,
-                                   BlockSpec spec = {}, bool sharedFloor = false) {
+                                   BlockRecipe recipe = {}, bool sharedFloor = false) {
         engine::SceneObject& root = store.CreateObject(name);
         auto& level = root.AddComponent<game::Level>();
         engine::Transform& floorPoint =
@@ -172,9 +172,9 @@ protected:
                 auto& block = blockObject.AddComponent<game::BuildBlock>();
                 blockObject.AddComponent<engine::Rigidbody>();
                 blockObject.AddComponent<engine::BoxCollider>().SetSize({1, 0.5f, 1});
-                FieldOf<game::Enums::PerfectType>(block, "_perfectType") = spec.perfect;
-                FieldOf<game::Enums::BlockMovement>(block, "_blockMovement") = spec.movement;
-                FieldOf<bool>(block, "_isNeedDetectDeathOnGround") = spec.detectGround;
+                FieldOf<game::Enums::PerfectType>(block, "_perfectType") = recipe.perfect;
+                FieldOf<game::Enums::BlockMovement>(block, "_blockMovement") = recipe.movement;
+                FieldOf<bool>(block, "_isNeedDetectDeathOnGround") = recipe.detectGround;
                 engine::Transform& target =
                     store.CreateObject("Target" + id, &root.GetTransform()).GetTransform();
                 target.SetPosition({0, 0.25f + static_cast<float>(s), 0});

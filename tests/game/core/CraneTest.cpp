@@ -14,7 +14,7 @@
 
 namespace {
 
-using coretest::BlockSpec;
+using coretest::BlockRecipe;
 using coretest::CoreFixture;
 using coretest::FieldOf;
 using game::Enums::GameStateType;
@@ -28,9 +28,9 @@ protected:
         ground.GetTransform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<engine::BoxCollider>().SetSize({20, 1, 20});
     }
-    void PlayLevel(std::vector<int> blocks, BlockSpec spec = {}) {
+    void PlayLevel(std::vector<int> blocks, BlockRecipe recipe = {}) {
         BuildRig();
-        UseLevels({&MakeLevelTemplate("Level", std::move(blocks), spec)});
+        UseLevels({&MakeLevelTemplate("Level", std::move(blocks), recipe)});
         Start();
         Play();
     }
