@@ -18,7 +18,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@scripts/run-game $(BUILD)/cranehouse $(ARGS)
+	@scripts/run-game $(BUILD)/game/cranehouse $(ARGS)
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
