@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
-#include "tests/game/e2e/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct FirstScreen {
         state.counters["blocks"] = static_cast<double>(blocks);
     }
 
-    e2e::TempFolder folder;
+    enginetest::TempFolder folder;
     e2e::InProcessProgram run{folder.path, {"--frames", "1000000"}};
     game::WorldManager* worlds = nullptr;
     int largest = -1;

@@ -13,77 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
-#include "tests/game/e2e/TempFolder.h"
-
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = nullptr;
-    const std::size_t alignment = std::max(sizeof(void*), static_cast<std::size_t>(align));
-    return posix_memalign(&p, alignment, size ? size : 1) == 0 ? p : nullptr;
-}
-
-}  // namespace
-
-// Every allocation of the process is counted; the frames below read the count around each one.
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-// GCC pairs the inlined malloc above with these frees and takes them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -104,7 +38,7 @@ bool InPlay() {
 
 // The index of the largest level, from a launch up to the first screen.
 int FindLargestLevel(size_t& blocks) {
-    e2e::TempFolder folder;
+    enginetest::TempFolder folder;
     e2e::InProcessProgram probe(folder.path, {"--frames", "600"});
     if (!probe.Ready() || !probe.ReachFirstScreen()) return -1;
     game::WorldManager* worlds = game::GameManager::Instance()->WorldManager();
@@ -115,7 +49,7 @@ int FindLargestLevel(size_t& blocks) {
 
 // Launches the stand-in on the level and plays past the warm-up; nullptr when play does not
 // begin.
-std::unique_ptr<e2e::InProcessProgram> StartPlay(const e2e::TempFolder& folder, int level) {
+std::unique_ptr<e2e::InProcessProgram> StartPlay(const enginetest::TempFolder& folder, int level) {
     std::error_code ignored;
     std::filesystem::remove_all(folder.path, ignored);
     std::filesystem::create_directories(folder.path, ignored);
@@ -143,7 +77,7 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
         state.SkipWithError("the shipped game does not reach its first screen");
         return;
     }
-    e2e::TempFolder folder;
+    enginetest::TempFolder folder;
     std::unique_ptr<e2e::InProcessProgram> run = StartPlay(folder, level);
     if (!run) {
         state.SkipWithError("play does not begin");
@@ -165,12 +99,12 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
                 return;
             }
         }
-        const uint64_t allocationsBefore = gAllocations.load(std::memory_order_relaxed);
+        const uint64_t allocationsBefore = benchsupport::HeapAllocations();
         const double start = ThreadSeconds();
         run->world->Step(e2e::InProcessProgram::kFrame);
         const double spent = ThreadSeconds() - start;
         allocations.push_back(
-            static_cast<double>(gAllocations.load(std::memory_order_relaxed) - allocationsBefore));
+            static_cast<double>(benchsupport::HeapAllocations() - allocationsBefore));
         seconds.push_back(spent);
         state.SetIterationTime(spent);
     }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/e2e/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -55,7 +55,7 @@ pid_t Spawn(const std::vector<std::string>& args) {
 // Seconds from the spawn to the trace line of the tap-to-start page; nothing when the run
 // ends without one.
 std::optional<double> SecondsToFirstScreen(const std::string& mode) {
-    e2e::TempFolder folder;
+    enginetest::TempFolder folder;
     const fs::path pipe = folder.path / "trace.jsonl";
     if (mkfifo(pipe.c_str(), 0600) != 0) return std::nullopt;
     const Clock::time_point start = Clock::now();
@@ -115,7 +115,7 @@ void PeakMemory(benchmark::State& state, const std::string& mode, const std::str
     }
     double peakMb = 0;
     for (auto _ : state) {
-        e2e::TempFolder folder;
+        enginetest::TempFolder folder;
         const pid_t pid =
             Spawn({mode, "--autoplay", "--frames", frames, "--data-dir", folder.path.string()});
         int status = 0;

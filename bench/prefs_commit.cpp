@@ -7,31 +7,18 @@
 #include <vector>
 
 #include "engine/prefs/PrefsStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX");
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using enginetest::TempFolder;
 
 // Arguments: changed keys per frame, 0/1 for synchronous NORMAL/FULL.
 void BM_CommitChangedKeys(benchmark::State& state) {
     const int changed = static_cast<int>(state.range(0));
     const auto sync = state.range(1) ? engine::PrefsSync::Full : engine::PrefsSync::Normal;
     TempFolder folder;
-    auto store = engine::PrefsStore::Open(folder.Path() / "prefs.db", sync);
+    auto store = engine::PrefsStore::Open(folder.path / "prefs.db", sync);
     if (!store->IsPersistent() || !store->TakeWarnings().empty()) {
         state.SkipWithError("the store did not open on a file");
         return;
@@ -61,7 +48,7 @@ BENCHMARK(BM_CommitChangedKeys)
 
 void BM_CommitNothingChanged(benchmark::State& state) {
     TempFolder folder;
-    auto store = engine::PrefsStore::Open(folder.Path() / "prefs.db");
+    auto store = engine::PrefsStore::Open(folder.path / "prefs.db");
     for (int i = 0; i < 40; ++i) store->SetInt("Key" + std::to_string(i), i);
     (void)store->Commit();
     for (auto _ : state) {

@@ -7,30 +7,17 @@
 
 #include "engine/core/World.h"
 #include "engine/sdk/Sdks.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sdk-bench-XXXXXX");
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using enginetest::TempFolder;
 
 void BM_ProgressionEvent(benchmark::State& state) {
     TempFolder folder;
     engine::World world;
     world.Log().SetStderrLevel(engine::LogType::Error);
-    world.SetDataDir(folder.Path());
+    world.SetDataDir(folder.path);
     engine::IAnalytics& analytics = world.Module<engine::Sdks>().Analytics();
     for (auto _ : state)
         analytics.SendProgressionEvent(engine::ProgressionStatus::Start, "Level-3");
@@ -41,7 +28,7 @@ void BM_AppEventWithParameter(benchmark::State& state) {
     TempFolder folder;
     engine::World world;
     world.Log().SetStderrLevel(engine::LogType::Error);
-    world.SetDataDir(folder.Path());
+    world.SetDataDir(folder.path);
     engine::IAppEvents& appEvents = world.Module<engine::Sdks>().AppEvents();
     const engine::AppEventParameters parameters = {{"fb_level", 3}};
     for (auto _ : state) appEvents.LogEvent("LevelStart", {}, parameters);

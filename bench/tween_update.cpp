@@ -9,60 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/tween/TweenManager.h"
-
-namespace {
-
-// Every heap allocation of this program goes through here.
-size_t gAllocations = 0;
-
-void* Allocate(std::size_t size, std::size_t alignment = 0) {
-    ++gAllocations;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -83,14 +31,15 @@ void TweenUpdate(benchmark::State& state) {
             .SetEase(kEase);
     }
     tweens.Update(engine::UpdateType::Normal, kFrame, kFrame);  // every tween begins
-    const size_t before = gAllocations;
+    const uint64_t before = benchsupport::HeapAllocations();
     for (auto _ : state) {
         tweens.Update(engine::UpdateType::Normal, kFrame, kFrame);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::HeapAllocations() - before) /
+        static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(TweenUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -138,10 +87,11 @@ void StartAndFinish(benchmark::State& state) {
             tweens.Update(engine::UpdateType::Normal, 0.01f, 0.01f);
     };
     batch();  // warm-up: the pool grows to one batch
-    const size_t before = gAllocations;
+    const uint64_t before = benchsupport::HeapAllocations();
     for (auto _ : state) batch();
-    state.counters["allocations_per_tween"] = static_cast<double>(gAllocations - before) /
-                                              (static_cast<double>(state.iterations()) * kBatch);
+    state.counters["allocations_per_tween"] =
+        static_cast<double>(benchsupport::HeapAllocations() - before) /
+        (static_cast<double>(state.iterations()) * kBatch);
     state.SetItemsProcessed(state.iterations() * kBatch);
     benchmark::DoNotOptimize(completed);
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace e2e {
+namespace enginetest {
 
 struct TempFolder {
     TempFolder() {
@@ -23,4 +23,4 @@ struct TempFolder {
     std::filesystem::path path;
 };
 
-}  // namespace e2e
+}  // namespace enginetest
