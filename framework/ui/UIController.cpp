@@ -1,5 +1,6 @@
 #include "framework/ui/UIController.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -72,8 +73,19 @@ void UIController::EndTransitionOnShow(Page& page, Page* alsoHide) {
     });
 }
 
+void UIController::RaiseAmongPages(Page& page) {
+    // Just above the top-most page of the same parent: overlays after the pages (the tutorial,
+    // the rate label) keep drawing over them and keep taking the taps meant for them.
+    engine::Transform& transform = page.GetTransform();
+    int top = -1;
+    for (const engine::Ref<Page>& other : _pageList)
+        if (other && other->GetTransform().Parent() == transform.Parent())
+            top = std::max(top, other->GetTransform().SiblingIndex());
+    if (top >= 0) transform.SetSiblingIndex(top);
+}
+
 void UIController::ShowAlone(Page& page, bool show) {
-    page.GetTransform().SetAsLastSibling();
+    RaiseAmongPages(page);
     EndTransitionOnShow(page, nullptr);
     page.Show(show, false);
 }
@@ -98,15 +110,15 @@ void UIController::OnCurrentPageChanged(game::PageType pageType) {
     _activePage = next;
     if (current->Order() < next->Order()) {
         // The old page stays on top while it hides; the new one appears beneath it.
-        next->GetTransform().SetAsLastSibling();
-        current->GetTransform().SetAsLastSibling();
+        RaiseAmongPages(*next);
+        RaiseAmongPages(*current);
         EndTransitionOnShow(*current, nullptr);
         current->Show(false, false);
         next->Show(true, true);
     } else {
         // The new page comes in on top and hides the old one once it has begun to show.
-        current->GetTransform().SetAsLastSibling();
-        next->GetTransform().SetAsLastSibling();
+        RaiseAmongPages(*current);
+        RaiseAmongPages(*next);
         EndTransitionOnShow(*next, current);
         next->Show(true, false);
     }

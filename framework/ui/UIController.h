@@ -49,6 +49,8 @@ private:
     // Once, at the page's next show event: clears the transition, then hides `alsoHide`
     // (without animation) when given.
     void EndTransitionOnShow(Page& page, Page* alsoHide);
+    // Draws the page over the other pages, not over the overlays that follow them.
+    void RaiseAmongPages(Page& page);
     // A switch with one page only: brought to the front, shown or hidden with its animation.
     void ShowAlone(Page& page, bool show);
 

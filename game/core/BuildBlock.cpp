@@ -45,7 +45,9 @@ bool InGameplay() {
     return game && game->CurrentGameState() == GameStateType::Gameplay;
 }
 
-void Lose() {
+// The block that ended the level and why, so a lost run can be read back from its trace.
+void Lose(engine::World& world, const engine::SceneObject& block, std::string_view why) {
+    TraceGameEvent(world, "block_lost", {{"block", block.Name()}, {"why", why}});
     if (GameManager* game = GameManager::Instance()) game->SetCurrentGameState(GameStateType::Lose);
 }
 
@@ -172,7 +174,7 @@ void BuildBlock::OnTick() {
     if (_isFreeFalling && (_isNeedXAlign || _isNeedYAlign || _isNeedZAlign))
         AlignWhileFalling(GetWorld().GetTime().DeltaTime());
     if (_isThrowedBlock && IsDeathBlock()) {
-        Lose();
+        Lose(GetWorld(), Owner(), "tilted");
         if (!InGameplay()) return;
     }
     if (_isMovementBlock && !_zones.empty() && _zones[0] && _zones[0]->Owner().ActiveSelf())
@@ -373,7 +375,7 @@ void BuildBlock::EndSnap() {
 void BuildBlock::OnContactStay(const engine::Collision& collision) {
     if (!InGameplay() || !_isNeedDetectDeathOnGround) return;
     if (!collision.other || !collision.other->CompareTag("Ground")) return;
-    if (++_groundGameOverCounter > kGroundStepsAllowed) Lose();
+    if (++_groundGameOverCounter > kGroundStepsAllowed) Lose(GetWorld(), Owner(), "on_ground");
 }
 
 }  // namespace game

@@ -54,9 +54,18 @@ def hull_collider(points):
     return comp("MeshCollider", points=[[round(c, 4) for c in p] for p in points])
 
 
+# Walls meet end to face at the corners. Their colliders stop this short of each end, so a
+# neighbour landing a hair off true sits beside the wall instead of shoving it over.
+WALL_END_GAP = 0.02
+
+
 def box_kind(name, block_type, perfect, size, material, mass, movement="LeftToRight"):
+    collider_size = list(size)
+    if block_type == "Wall":
+        long_axis = 0 if size[0] >= size[2] else 2
+        collider_size[long_axis] -= 2 * WALL_END_GAP
     return Kind(name, block_type, perfect, make("box", size=list(size)), size, material, mass,
-                icons.oblique_box(size[0], size[1], size[2]), box_collider(size),
+                icons.oblique_box(size[0], size[1], size[2]), box_collider(collider_size),
                 movement=movement)
 
 

@@ -65,7 +65,8 @@ protected:
         object.SetActive(false);  // fields first, as a scene file would set them
         auto& controller = object.AddComponent<UIController>();
         for (engine::Transform* child : pages.GetTransform().Children())
-            controller.PageList().emplace_back(child->Owner().GetComponent<Page>());
+            if (Page* page = child->Owner().GetComponent<Page>())
+                controller.PageList().emplace_back(page);
         engine::FieldList fields;
         controller.Reflect(fields);
         for (const auto& entry : fields.entries)
@@ -77,11 +78,20 @@ protected:
     std::vector<std::string> ShownPages() const {
         std::vector<std::string> shown;
         for (engine::Transform* child : pages.GetTransform().Children())
-            if (child->Owner().GetComponent<Page>()->Shown())
+            if (Page* page = child->Owner().GetComponent<Page>(); page && page->Shown())
                 shown.push_back(child->Owner().Name());
         return shown;
     }
-    std::string TopPage() const { return pages.GetTransform().Children().back()->Owner().Name(); }
+    // The page drawn last; `TopChild` may be an overlay that is not a page.
+    std::string TopPage() const {
+        const auto& children = pages.GetTransform().Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if ((*it)->Owner().GetComponent<Page>()) return (*it)->Owner().Name();
+        return "";
+    }
+    std::string TopChild() const {
+        return pages.GetTransform().Children().back()->Owner().Name();
+    }
 
     engine::SceneObject& pages;
     std::vector<std::string> showEvents;
@@ -115,6 +125,7 @@ TEST_P(PageSwitch, LeavesExactlyOnePageShownAndNoTransition) {
     AddPage("Old", PageType::Win, c.fromOrder);
     AddPage("New", PageType::Lose, c.toOrder);
     AddPage("Other", PageType::Gameplay, 5);
+    Make("Overlay", &pages.GetTransform());  // e.g. the tutorial: stays over every page
     UIController& controller = MakeController(PageType::Win);
     Frames(1);
     calls.clear();
@@ -128,6 +139,7 @@ TEST_P(PageSwitch, LeavesExactlyOnePageShownAndNoTransition) {
     EXPECT_EQ(controller.GetActivePage()->Owner().Name(), "New");
     EXPECT_EQ(controller.GetCurrentPageType(), PageType::Lose);
     EXPECT_EQ(TopPage(), c.top);
+    EXPECT_EQ(TopChild(), "Overlay");
 }
 
 INSTANTIATE_TEST_SUITE_P(

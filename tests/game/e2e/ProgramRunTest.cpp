@@ -184,6 +184,9 @@ TEST_F(Persistence, TheTutorialShowsOnceAndNeverAgainAfterItIsClosed) {
     ASSERT_TRUE(run->RunUntil(tutorialShown, 600));
     ASSERT_TRUE(run->RunUntil([&] { return !tutorialShown(); }, 900));
     EXPECT_EQ(StandIn().Presses(Target::TutorialClose), 1);
+    // The panel lies over the first screen and takes its own taps: closing it starts nothing.
+    EXPECT_EQ(Game().CurrentGameState(), GameStateType::TapToStart);
+    EXPECT_EQ(StandIn().Presses(Target::TapToStart), 0);
 
     // The next launch goes from the first screen into play without it.
     Launch({"--autoplay", "--frames", "100000"});
