@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "game/core/GameManager.h"
@@ -52,6 +53,23 @@ void BM_InstantiateLargestLevel(benchmark::State& state) {
     game.Report(state);
 }
 BENCHMARK(BM_InstantiateLargestLevel)->Unit(benchmark::kMicrosecond);
+
+// The same in a process that has not yet built this level's shapes: the first start of it.
+void BM_FirstInstantiateLargestLevel(benchmark::State& state) {
+    std::unique_ptr<FirstScreen> game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();
+        game = std::make_unique<FirstScreen>();
+        if (!game->Ready(state)) return;
+        if (game::Level* old = game->worlds->CurrentLevel())
+            game->run.world->DestroyImmediate(&old->Owner());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
+    }
+    if (game) game->Report(state);
+}
+BENCHMARK(BM_FirstInstantiateLargestLevel)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_ReplaceLargestLevel(benchmark::State& state) {
     FirstScreen game;

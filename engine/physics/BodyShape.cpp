@@ -5,13 +5,13 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
-#include <LinearMath/btConvexHullComputer.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/ConvexHull.h"
 #include "engine/physics/ValueChecks.h"
 
 namespace engine {
@@ -21,8 +21,6 @@ namespace {
 // view) still makes a valid, point-sized shape.
 constexpr float kMinSize = 1e-4f;
 constexpr float kDefaultMargin = 0.04f;
-// A flat hull (a plane mesh) gets this much thickness on each side.
-constexpr float kFlatHullMargin = 0.01f;
 
 const char* TypeName(ShapeType type) {
     switch (type) {
@@ -45,67 +43,7 @@ struct Child {
     float thinnestHalf = 0;
 };
 
-struct Hull {
-    std::vector<btVector3> points;  // around the centroid
-    btVector3 centroid{0, 0, 0};
-    float volume = 0;
-    float margin = kFlatHullMargin;
-};
-
-// Volume and centroid of a closed hull, from a fan of tetrahedra per face.
-void MeasureHull(const btConvexHullComputer& hull, Hull& out) {
-    const btVector3 ref = hull.vertices[0];
-    btScalar volume = 0;
-    btVector3 moment(0, 0, 0);
-    for (int f = 0; f < hull.faces.size(); ++f) {
-        const auto* start = &hull.edges[hull.faces[f]];
-        const btVector3 a = hull.vertices[start->getSourceVertex()];
-        for (const auto* e = start->getNextEdgeOfFace(); e != start; e = e->getNextEdgeOfFace()) {
-            if (e->getTargetVertex() == start->getSourceVertex()) break;
-            const btVector3 b = hull.vertices[e->getSourceVertex()];
-            const btVector3 c = hull.vertices[e->getTargetVertex()];
-            const btScalar v = (a - ref).dot((b - ref).cross(c - ref)) / 6;
-            volume += v;
-            moment += v * (ref + a + b + c) / 4;
-        }
-    }
-    out.volume = std::abs(volume);
-    if (out.volume > 1e-9f) out.centroid = moment / volume;
-}
-
-Result<Hull> MakeHull(const std::vector<Vec3>& points, const Vec3& scale) {
-    if (points.size() < 3)
-        return Result<Hull>::Fail(
-            fmt::format("a convex hull needs at least 3 points, got {}", points.size()));
-    std::vector<Vec3> scaled(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (!IsFinite(points[i]))
-            return Result<Hull>::Fail(fmt::format("point {} is not finite", i));
-        scaled[i] = points[i] * scale;
-    }
-    btConvexHullComputer computer;
-    computer.compute(&scaled[0].x, sizeof(Vec3), int(scaled.size()), 0, 0);
-    Hull hull;
-    if (computer.vertices.size() >= 4) MeasureHull(computer, hull);
-    if (hull.volume > 1e-9f) {
-        // Bullet adds the margin around a hull; shrink the faces by it so the surface stays
-        // where the points say.
-        hull.margin = float(computer.compute(&scaled[0].x, sizeof(Vec3), int(scaled.size()),
-                                             kDefaultMargin, 0.25f));
-    } else if (computer.vertices.size() < 3) {
-        return Result<Hull>::Fail("a convex hull's points must not all lie on one line");
-    } else {
-        btVector3 sum(0, 0, 0);
-        for (int i = 0; i < computer.vertices.size(); ++i) sum += computer.vertices[i];
-        hull.centroid = sum / btScalar(computer.vertices.size());
-    }
-    hull.points.reserve(size_t(computer.vertices.size()));
-    for (int i = 0; i < computer.vertices.size(); ++i)
-        hull.points.push_back(computer.vertices[i] - hull.centroid);
-    return hull;
-}
-
-Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale) {
+Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHullCache* hulls) {
     if (!IsFinite(c.position) || !IsFinite(c.rotation) || !IsFinite(c.scale) || !IsFinite(c.center))
         return Result<Child>::Fail("its pose, scale or centre is not finite");
     if (glm::length(c.rotation) < 1e-6f) return Result<Child>::Fail("its rotation is zero");
@@ -154,8 +92,17 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale) {
             break;
         }
         case ShapeType::ConvexHull: {
-            auto hull = MakeHull(c.points, scale);
-            if (!hull) return Result<Child>::Fail(hull.ErrorMessage());
+            Result<ConvexHull> computed = ConvexHull{};
+            const ConvexHull* hull = nullptr;
+            if (hulls) {
+                auto cached = hulls->Get(c.points, scale);
+                if (!cached) return Result<Child>::Fail(cached.ErrorMessage());
+                hull = cached.Value();
+            } else {
+                computed = ComputeConvexHull(c.points, scale);
+                if (!computed) return Result<Child>::Fail(computed.ErrorMessage());
+                hull = &computed.Value();
+            }
             auto shape = std::make_unique<btConvexHullShape>();
             for (const auto& p : hull->points) shape->addPoint(p, false);
             shape->setMargin(hull->margin);
@@ -184,7 +131,7 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale) {
 BodyShape::~BodyShape() = default;
 
 Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc> colliders,
-                                                    const Vec3& scale) {
+                                                    const Vec3& scale, ConvexHullCache* hulls) {
     using R = Result<std::unique_ptr<BodyShape>>;
     if (colliders.empty()) return R::Fail("a body needs at least one collider");
     if (!IsFinite(scale)) return R::Fail(fmt::format("scale {} is not finite", ToText(scale)));
@@ -193,7 +140,7 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     std::vector<Child> children;
     children.reserve(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i) {
-        auto child = MakeChild(colliders[i], scale);
+        auto child = MakeChild(colliders[i], scale, hulls);
         if (!child)
             return R::Fail(fmt::format("collider {} ({}): {}", i, TypeName(colliders[i].type),
                                        child.ErrorMessage()));

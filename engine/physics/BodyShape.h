@@ -13,14 +13,18 @@ class btCompoundShape;
 
 namespace engine {
 
+class ConvexHullCache;
+
 // The Bullet shape of one body, built from its colliders and scale, with the mass properties
 // that go with it. Bullet puts a body's origin at its centre of mass, so the shape is laid out
 // around that point and `CenterOfMass()` says where it sits in the object's frame.
 class BodyShape {
 public:
     // Fails, naming the collider and the value, on descriptions that cannot make a shape.
+    // Hulls come from `hulls` when given, else are computed here.
     static Result<std::unique_ptr<BodyShape>> Build(std::span<const ColliderDesc> colliders,
-                                                    const Vec3& scale);
+                                                    const Vec3& scale,
+                                                    ConvexHullCache* hulls = nullptr);
     ~BodyShape();
     BodyShape(const BodyShape&) = delete;
     BodyShape& operator=(const BodyShape&) = delete;

@@ -230,7 +230,6 @@ void Physics::Rebuild(Entry& entry) {
     const Vec3 bodyScale = root.LossyScale();
     _descs.clear();
     entry.shapeParts.clear();
-    bool allTriggers = true;
     for (size_t i = 0; i < entry.parts.size(); ++i) {
         Entry::Part& part = entry.parts[i];
         Transform& t = part.collider->GetTransform();
@@ -247,18 +246,21 @@ void Physics::Rebuild(Entry& entry) {
         desc.position = part.position;
         desc.rotation = part.rotation;
         desc.scale = part.scale;
-        // A collider that cannot make a shape is left out, with word of why.
-        if (auto alone = BodyShape::Build({&desc, 1}, bodyScale); !alone) {
-            GetWorld().Log().Error(Describe(*part.collider) + ": " + alone.ErrorMessage());
-            continue;
-        }
-        allTriggers = allTriggers && part.collider->IsTrigger();
         _descs.push_back(std::move(desc));
         entry.shapeParts.push_back(int(i));
     }
     entry.scale = bodyScale;
     entry.layer = root.Owner().Layer();
     entry.seenVersion = root.ChangeVersion();
+    // A body that exists takes the new shape in one go (a piece growing in reshapes every
+    // step); only when that fails, or for a new body, are the colliders checked one by one.
+    if (!entry.handle.IsNull() && !_descs.empty()) {
+        if (_bodies.SetShape(entry.handle, _descs, bodyScale)) {
+            FinishReshape(entry);
+            return;
+        }
+    }
+    if (!_descs.empty() && !_bodies.CheckShape(_descs, bodyScale)) DropFaultyColliders(entry);
     if (_descs.empty()) {
         _bodies.DestroyBody(entry.handle);
         entry.handle = {};
@@ -267,10 +269,7 @@ void Physics::Rebuild(Entry& entry) {
     if (!entry.handle.IsNull()) {
         if (auto ok = _bodies.SetShape(entry.handle, _descs, bodyScale); !ok)
             GetWorld().Log().Error(PathOf(root) + ": " + ok.ErrorMessage());
-        _bodies.SetTrigger(entry.handle, allTriggers);
-        if (!Near(_bodies.Position(entry.handle), root.Position()) ||
-            !Near(_bodies.Rotation(entry.handle), root.Rotation()))
-            (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
+        FinishReshape(entry);
         return;
     }
     BodyDesc desc;
@@ -279,7 +278,7 @@ void Physics::Rebuild(Entry& entry) {
     desc.rotation = root.Rotation();
     desc.scale = bodyScale;
     desc.layer = entry.layer;
-    desc.isTrigger = allTriggers;
+    desc.isTrigger = AllTriggers(entry);
     desc.userId = entry.index + 1;
     desc.type = BodyType::Static;
     if (Rigidbody* rb = entry.rigidbody) {
@@ -307,6 +306,38 @@ void Physics::Rebuild(Entry& entry) {
         return;
     }
     entry.handle = body.Value();
+}
+
+bool Physics::AllTriggers(const Entry& entry) const {
+    for (int part : entry.shapeParts)
+        if (!entry.parts[size_t(part)].collider->IsTrigger()) return false;
+    return true;
+}
+
+void Physics::DropFaultyColliders(Entry& entry) {
+    const Vec3& bodyScale = entry.scale;
+    size_t kept = 0;
+    for (size_t k = 0; k < _descs.size(); ++k) {
+        // A collider that cannot make a shape is left out, with word of why.
+        if (auto alone = _bodies.CheckShape({&_descs[k], 1}, bodyScale); !alone) {
+            const Collider& collider = *entry.parts[size_t(entry.shapeParts[k])].collider;
+            GetWorld().Log().Error(Describe(collider) + ": " + alone.ErrorMessage());
+            continue;
+        }
+        _descs[kept] = std::move(_descs[k]);
+        entry.shapeParts[kept] = entry.shapeParts[k];
+        ++kept;
+    }
+    _descs.resize(kept);
+    entry.shapeParts.resize(kept);
+}
+
+void Physics::FinishReshape(Entry& entry) {
+    const Transform& root = *entry.transform;
+    _bodies.SetTrigger(entry.handle, AllTriggers(entry));
+    if (!Near(_bodies.Position(entry.handle), root.Position()) ||
+        !Near(_bodies.Rotation(entry.handle), root.Rotation()))
+        (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
 }
 
 void Physics::TransformWritten(const Rigidbody& body) {

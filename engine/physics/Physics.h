@@ -90,6 +90,11 @@ private:
     Entry& NewEntry(Rigidbody* rigidbody, Transform& transform);
     void DeleteEntry(Entry& entry);
     void Rebuild(Entry& entry);
+    // Leaves out of `_descs` the colliders that cannot make a shape, logging each.
+    void DropFaultyColliders(Entry& entry);
+    // After a new shape: trigger state and pose as the colliders and transform say.
+    void FinishReshape(Entry& entry);
+    bool AllTriggers(const Entry& entry) const;
     void Detach(Collider& collider);
     void Place(Collider& collider);
     Rigidbody* ClaimingRigidbody(const Collider& collider) const;

@@ -12,6 +12,7 @@
 #include "engine/physics/BodyHandle.h"
 #include "engine/physics/ContactPair.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/ConvexHull.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/QueryHits.h"
@@ -54,6 +55,9 @@ public:
     // Replaces the colliders and scale, keeping the object's pose and the velocities.
     Result<void> SetShape(BodyHandle body, std::span<const ColliderDesc> colliders,
                           const Vec3& scale);
+    // Whether the colliders make a shape at this scale, with the reason when not; no body
+    // changes.
+    Result<void> CheckShape(std::span<const ColliderDesc> colliders, const Vec3& scale);
 
     Vec3 Position(BodyHandle body) const;
     Quat Rotation(BodyHandle body) const;
@@ -144,6 +148,7 @@ private:
     std::vector<uint32_t> _freeSlots;
     size_t _bodyCount = 0;
     ContactTracker _contacts;
+    ConvexHullCache _hulls;
     ContactCallback _callback;
     bool _delivering = false;
 };

@@ -35,12 +35,14 @@ void Text::SetText(std::string text) {
 
 void Text::SetFontFamily(std::string family) {
     _fontFamily = std::move(family);
+    _systemFont = nullptr;
     _reportedFont = false;
     _dirty = true;
 }
 
 void Text::SetFontStyle(FontStyle style) {
     _fontStyle = style;
+    _systemFont = nullptr;
     _reportedFont = false;
     _dirty = true;
 }
@@ -71,8 +73,13 @@ void Text::SetAlignment(Alignment alignment) {
 
 Font* Text::ResolvedFont() {
     if (Font* font = _font.Get()) return font;
+    // Kept between frames: the lookup builds a key string, and texts draw every frame.
+    if (Font* font = _systemFont.Get()) return font;
     Result<Font*> found = GetWorld().Module<UiSystem>().GetFont(_fontFamily, _fontStyle);
-    if (found) return found.Value();
+    if (found) {
+        _systemFont = found.Value();
+        return found.Value();
+    }
     if (!_reportedFont) {
         _reportedFont = true;
         GetWorld().Log().Error("UI: text '" + ObjectPath(Owner()) +

@@ -46,6 +46,7 @@ private:
     FontStyle _fontStyle = FontStyle::Regular;
     TextSettings _settings;
     Ref<Font> _font;
+    Ref<Font> _systemFont;  // found by family and style; cleared when either changes
 
     TextLayout _layout;
     UiMesh _mesh;

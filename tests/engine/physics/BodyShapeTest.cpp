@@ -83,5 +83,49 @@ TEST(BodyShapeTest, ShapesRestAtTheirTrueHeight) {
     }
 }
 
+TEST(BodyShapeTest, CopiesOfAHullShareItsComputationButNotOtherScales) {
+    ConvexHullCache cache;
+    const std::vector<Vec3> cube = CubePoints(Vec3(0));
+    auto first = cache.Get(cube, Vec3(1));
+    ASSERT_TRUE(first.Ok()) << first.ErrorMessage();
+    EXPECT_EQ(cache.Get(cube, Vec3(1)).Value(), first.Value());
+    auto tall = cache.Get(cube, {1, 2, 1});
+    ASSERT_TRUE(tall.Ok());
+    EXPECT_NE(tall.Value(), first.Value());
+    EXPECT_NEAR(tall.Value()->volume, 2 * first.Value()->volume, 1e-4f);
+    auto moved = cache.Get(CubePoints({0, 1, 0}), Vec3(1));
+    ASSERT_TRUE(moved.Ok());
+    EXPECT_NEAR(moved.Value()->centroid.y(), 1, 1e-4f);
+    EXPECT_FALSE(cache.Get({Vec3(0), Vec3(1)}, Vec3(1)).Ok());
+    EXPECT_EQ(cache.Size(), 3u);  // failures are not kept
+
+    // A piece growing in asks for a new scale every step: the cache stays bounded.
+    for (size_t i = 0; i < 2 * ConvexHullCache::kMaxHulls; ++i)
+        ASSERT_TRUE(cache.Get(cube, Vec3(1 + 0.01f * float(i))).Ok());
+    EXPECT_LE(cache.Size(), ConvexHullCache::kMaxHulls);
+
+    // In one world, bodies with the same points at different scales each stand on their own
+    // hull.
+    PhysicsWorld world;
+    BodyDesc ground;
+    ground.type = BodyType::Static;
+    ground.colliders = {BoxCollider({20, 0.5f, 20})};
+    ground.position = {0, -0.5f, 0};
+    ASSERT_TRUE(world.CreateBody(ground).Ok());
+    std::vector<std::pair<BodyHandle, float>> bodies;
+    for (float height : {1.0f, 0.5f, 1.0f, 3.0f}) {
+        BodyDesc d;
+        d.colliders = {HullCollider(cube)};
+        d.scale = {1, height, 1};
+        d.position = {float(bodies.size()) * 3, height, 0};
+        d.constraints = kFreezeRotation;
+        auto body = world.CreateBody(d);
+        ASSERT_TRUE(body.Ok()) << body.ErrorMessage();
+        bodies.emplace_back(body.Value(), height / 2);
+    }
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(world.Step(0.02f).Ok());
+    for (const auto& [body, restY] : bodies) EXPECT_NEAR(world.Position(body).y, restY, 0.015f);
+}
+
 }  // namespace
 }  // namespace engine::test
