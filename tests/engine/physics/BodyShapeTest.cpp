@@ -11,6 +11,15 @@ std::vector<Vec3> CubePoints(const Vec3& offset) {
     return points;
 }
 
+// A static floor whose top is at y = 0.
+bool AddGround(PhysicsWorld& world, float halfSize) {
+    BodyDesc ground;
+    ground.type = BodyType::Static;
+    ground.colliders = {BoxCollider({halfSize, 0.5f, halfSize})};
+    ground.position = {0, -0.5f, 0};
+    return world.CreateBody(ground).Ok();
+}
+
 TEST(BodyShapeTest, BadDescriptionsNameTheColliderAndTheFault) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -66,11 +75,7 @@ TEST(BodyShapeTest, ShapesRestAtTheirTrueHeight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
-        BodyDesc ground;
-        ground.type = BodyType::Static;
-        ground.colliders = {BoxCollider({10, 0.5f, 10})};
-        ground.position = {0, -0.5f, 0};
-        ASSERT_TRUE(world.CreateBody(ground).Ok());
+        ASSERT_TRUE(AddGround(world, 10));
         BodyDesc d;
         d.colliders = {c.collider};
         d.scale = c.scale;
@@ -107,11 +112,7 @@ TEST(BodyShapeTest, CopiesOfAHullShareItsComputationButNotOtherScales) {
     // In one world, bodies with the same points at different scales each stand on their own
     // hull.
     PhysicsWorld world;
-    BodyDesc ground;
-    ground.type = BodyType::Static;
-    ground.colliders = {BoxCollider({20, 0.5f, 20})};
-    ground.position = {0, -0.5f, 0};
-    ASSERT_TRUE(world.CreateBody(ground).Ok());
+    ASSERT_TRUE(AddGround(world, 20));
     std::vector<std::pair<BodyHandle, float>> bodies;
     for (float height : {1.0f, 0.5f, 1.0f, 3.0f}) {
         BodyDesc d;
