@@ -84,6 +84,26 @@ Result<Image> ReadPng(const std::filesystem::path& path) {
     return DecodePng(bytes, path.string());
 }
 
+Result<Vec2i> ReadPngSize(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return Result<Vec2i>::Fail(
+            fmt::format("cannot open PNG file {}: {}", path, std::strerror(errno)));
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const bool ok = png_image_begin_read_from_stdio(&image, file) != 0;
+    std::fclose(file);
+    if (!ok)
+        return Result<Vec2i>::Fail(
+            fmt::format("{}: not a readable PNG ({})", path.string(), ImageError(image)));
+    const Vec2i size(static_cast<int>(image.width), static_cast<int>(image.height));
+    png_image_free(&image);
+    if (size.x <= 0 || size.y <= 0)
+        return Result<Vec2i>::Fail(fmt::format("{}: the PNG has no pixels", path.string()));
+    return size;
+}
+
 Result<void> WritePng(const std::filesystem::path& path, const Image& image) {
     auto bytes = EncodePng(image);
     if (!bytes) return Result<void>::Fail(fmt::format("{}: {}", path, bytes.ErrorMessage()));

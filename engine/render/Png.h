@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/math/Math.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ Result<std::vector<uint8_t>> EncodePng(std::span<const uint8_t> rgba, int width,
 // Any PNG, converted to RGBA8 with row 0 at the bottom. `source` names the bytes in messages.
 Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view source);
 Result<Image> ReadPng(const std::filesystem::path& path);
+// Width and height from the file's header alone, without decoding its pixels.
+Result<Vec2i> ReadPngSize(const std::filesystem::path& path);
 // Replaces the file whole: written beside it first, then renamed over it.
 Result<void> WritePng(const std::filesystem::path& path, const Image& image);
 

@@ -336,6 +336,8 @@ void Renderer::ApplyMaterial(const Material& material, const Texture* mainTextur
                 mainTexture && property.name == "_MainTex" ? mainTexture : ref->Get();
             glActiveTexture(GL_TEXTURE0 + unit);
             const uint32_t name = texture ? texture->GpuName(_context) : _whiteTexture;
+            if (texture && !texture->DecodeError().empty())
+                _warnings.Warn(texture->DecodeError() + "; drawn in the error colour");
             glBindTexture(GL_TEXTURE_2D, name);
             glUniform1i(location, unit);
             ++unit;

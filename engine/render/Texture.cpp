@@ -11,22 +11,46 @@
 
 namespace engine {
 
+namespace {
+// What a texture whose file will not decode shows: loud enough to be noticed on screen.
+constexpr Rgba8 kErrorColor{255, 0, 255, 255};
+}  // namespace
+
 Texture::Texture(Image pixels, std::string name)
-    : Object(std::move(name)), _pixels(std::move(pixels)) {
+    : Object(std::move(name)),
+      _pixels(std::move(pixels)),
+      _width(_pixels.width),
+      _height(_pixels.height) {
     assert(!_pixels.Empty() && _pixels.rgba.size() == size_t(_pixels.width) * _pixels.height * 4);
 }
+
+Texture::Texture(const std::filesystem::path& file, Vec2i size)
+    : Object(file.stem().string()), _width(size.x), _height(size.y), _file(file) {}
 
 Texture::~Texture() {
     ReleaseGpu();
 }
 
 Result<std::unique_ptr<Texture>> Texture::Load(const std::filesystem::path& path) {
-    auto image = ReadPng(path);
-    if (!image) return Result<std::unique_ptr<Texture>>::Fail(image.ErrorMessage());
-    if (image->Empty())
-        return Result<std::unique_ptr<Texture>>::Fail(
-            fmt::format("{}: the PNG has no pixels", path.string()));
-    return std::make_unique<Texture>(std::move(image).Value(), path.stem().string());
+    auto size = ReadPngSize(path);
+    if (!size) return Result<std::unique_ptr<Texture>>::Fail(size.ErrorMessage());
+    return std::unique_ptr<Texture>(new Texture(path, size.Value()));
+}
+
+const Image& Texture::Pixels() const {
+    if (!_pixels.Empty() || _file.empty()) return _pixels;
+    auto decoded = ReadPng(_file);
+    if (decoded && (decoded->width != _width || decoded->height != _height))
+        decoded = Result<Image>::Fail(fmt::format("{}: changed from {}x{} to {}x{} pixels since it was loaded",
+                                                  _file.string(), _width, _height, decoded->width,
+                                                  decoded->height));
+    if (decoded) {
+        _pixels = std::move(decoded).Value();
+    } else {
+        _decodeError = decoded.ErrorMessage();
+        _pixels = Image(_width, _height, kErrorColor);
+    }
+    return _pixels;
 }
 
 Result<std::unique_ptr<Texture>> Texture::FromPixels(int width, int height,
@@ -47,6 +71,10 @@ Result<std::unique_ptr<Texture>> Texture::FromPixels(int width, int height,
 void Texture::SetPixels(Image pixels) {
     assert(!pixels.Empty() && pixels.rgba.size() == size_t(pixels.width) * pixels.height * 4);
     _pixels = std::move(pixels);
+    _width = _pixels.width;
+    _height = _pixels.height;
+    _file.clear();
+    _decodeError.clear();
     _pixelsDirty = true;
 }
 
@@ -80,10 +108,13 @@ uint32_t Texture::GpuName(GraphicsContext& context) const {
     if (!_pixelsDirty && !_settingsDirty) return _name;
     glBindTexture(GL_TEXTURE_2D, _name);
     if (_pixelsDirty) {
+        const Image& pixels = Pixels();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _pixels.width, _pixels.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, _pixels.rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.rgba.data());
         if (_filter == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+        // The file keeps them; a second copy in memory is not worth its megabytes.
+        if (!_file.empty() && _decodeError.empty()) _pixels = Image();
     }
     const GLint mag = _filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
     const GLint min = _filter == FilterMode::Point      ? GL_NEAREST

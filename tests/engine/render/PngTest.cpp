@@ -110,6 +110,11 @@ TEST(TextureLoading, BadFilesAndPixelsGiveMessages) {
         << wrong.ErrorMessage();
 
     const auto path = TempDir() / "ok.png";
+    const auto garbage = path.parent_path() / "garbage.png";
+    std::ofstream(garbage) << "not a png at all";
+    auto notPng = Texture::Load(garbage);
+    ASSERT_FALSE(notPng.Ok()) << "a file that is no PNG fails at once, not when first drawn";
+    EXPECT_NE(notPng.ErrorMessage().find("garbage.png"), std::string::npos);
     ASSERT_TRUE(WritePng(path, Gradient(3, 2)).Ok());
     auto loaded = Texture::Load(path);
     ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include <fstream>
+
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/Png.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine::testing {
 namespace {
@@ -281,6 +286,52 @@ TEST_F(WorldGeometry, LinesParticlesAndSpritesShowWhereTheyAre) {
             EXPECT_EQ(At(image, probe.at), probe.color)
                 << "at " << probe.at.x << "," << probe.at.y << " flip " << flip;
     }
+}
+
+TEST_F(WorldGeometry, FileTexturesDecodeWhenFirstDrawnAndABrokenOneShowsTheErrorColour) {
+    enginetest::TempFolder folder;
+    Image twoColours(2, 1);
+    twoColours.SetPixel(0, 0, {255, 0, 0, 255});
+    twoColours.SetPixel(1, 0, {0, 255, 0, 255});
+    ASSERT_TRUE(WritePng(folder.path / "good.png", twoColours).Ok());
+    {
+        // The header survives, half the pixel data does not.
+        Image noise(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                noise.SetPixel(x, y, {uint8_t(x * 37 ^ y * 11), uint8_t(x * y), 255, 255});
+        auto bytes = EncodePng(noise);
+        ASSERT_TRUE(bytes.Ok());
+        std::ofstream out(folder.path / "broken.png", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size() / 2));
+    }
+    auto good = Texture::Load(folder.path / "good.png");
+    auto broken = Texture::Load(folder.path / "broken.png");
+    ASSERT_TRUE(good.Ok()) << good.ErrorMessage();
+    ASSERT_TRUE(broken.Ok()) << broken.ErrorMessage();
+    EXPECT_EQ(good.Value()->Width(), 2);
+    EXPECT_EQ(broken.Value()->Height(), 32);
+    EXPECT_FALSE(good.Value()->PixelsInMemory()) << "nothing is decoded before it is needed";
+    good.Value()->SetFilter(FilterMode::Point);
+    auto goodSprite = Sprite::WholeTexture(*good.Value(), 1);
+    auto brokenSprite = Sprite::WholeTexture(*broken.Value(), 32);
+    for (auto [sprite, y] : {std::pair{goodSprite.get(), -1.2f}, {brokenSprite.get(), 1.2f}}) {
+        SpriteItem quad;
+        quad.sprite = sprite;
+        quad.world = TRS({0, y, 0}, kIdentity, vec3::One);
+        list.sprites.push_back(quad);
+    }
+    LookAt({0, 0, -6}, vec3::Zero);
+    const Image image = Render();
+    EXPECT_EQ(At(image, {-0.5f, -1.2f, 0}), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(At(image, {0.5f, -1.2f, 0}), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(At(image, {0, 1.2f, 0}), (Rgba8{255, 0, 255, 255}));
+    EXPECT_FALSE(good.Value()->PixelsInMemory()) << "on the GPU, the file keeps the pixels";
+    EXPECT_EQ(good.Value()->Pixels().rgba, twoColours.rgba) << "and gives them again";
+    const auto warnings = renderer->TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("broken.png"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("error colour"), std::string::npos) << warnings[0];
 }
 
 using Readback = RenderFixture;
