@@ -36,6 +36,13 @@ protected:
     }
 };
 
+TEST_F(SceneFiles, AnEnumMayBeGivenByValue) {
+    Write("templates/ByValue.json", R"({"components": [{"type": "Body", "kind": 5}]})");
+    auto loaded = db.LoadTemplate("templates/ByValue");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    EXPECT_EQ(loaded.Value()->GetComponent<Body>()->kind, Kind::Heavy);
+}
+
 TEST_F(SceneFiles, ReadsNestedObjectsAndEveryFieldKind) {
     auto crate = db.LoadTemplate("templates/Crate");
     ASSERT_TRUE(crate) << crate.ErrorMessage();

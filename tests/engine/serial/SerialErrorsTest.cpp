@@ -31,6 +31,8 @@ TEST_F(BadFiles, NameTheFileThePlaceAndTheFault) {
          {"/components/0/v3", "expected an array of 3 numbers", "got an array of 2"}},
         {"templates/BadEnum",
          {"/components/0/kind", "'Hevy' is not a serialtest::Kind", "did you mean Heavy"}},
+        {"templates/BadEnumValue",
+         {"/components/0/kind", "3 is not a value of serialtest::Kind (Light = 0, Heavy = 5)"}},
         {"templates/BadRef",
          {"BadRef.json", "/components/0/target", "'Frame/Hinge' names nothing",
           "'Frame' has no 'Hinge'"}},
