@@ -212,17 +212,16 @@ TEST_F(Persistence, TheBackgroundChangesOnItsCountedWinAndKeepsAcrossARestart) {
     const auto loaded = run->Events("background_changed");
     ASSERT_EQ(loaded.size(), 1u);  // the stored one, shown at start
     const int first = loaded.front()["index"];
-    // The store as a player's who has won all but two of this background's levels: the two
-    // left are the first two levels.
-    ASSERT_NE(game::GameManager::Data(), nullptr);
-    game::GameManager::Data()->SetCounterForChaneBackground(every - 2);
-    for (int win = 1; win <= 2; ++win) {
+    // From a fresh store: the background stays through the first wins and changes on the
+    // counted one.
+    for (int win = 1; win <= every; ++win) {
         SCOPED_TRACE("win " + Str(win));
-        ASSERT_TRUE(RunUntil("page_shown", "page", "Win", 400));
+        ASSERT_TRUE(RunUntil("page_shown", "page", "Win", 600));
         ASSERT_TRUE(RunUntil("level_generated", "level", win, 10));
         RunSeconds(0.1f);
-        EXPECT_EQ(run->Events("background_changed").size(), win < 2 ? 1u : 2u);
+        EXPECT_EQ(run->Events("background_changed").size(), win < every ? 1u : 2u);
     }
+    EXPECT_FALSE(run->Traced("state_entered", "state", "Lose"));
     const int changed = run->Events("background_changed").back()["index"];
     EXPECT_NE(changed, first);
 
