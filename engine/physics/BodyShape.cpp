@@ -43,6 +43,27 @@ struct Child {
     float thinnestHalf = 0;
 };
 
+// A box's half extents at a size (never below kMinSize) and the margin Bullet keeps inside them.
+struct BoxSize {
+    Vec3 half;
+    float margin;
+};
+BoxSize BoxSizeOf(const ColliderDesc& c, const Vec3& size) {
+    const Vec3 half = glm::max(c.halfExtents * size, Vec3(kMinSize));
+    const float thinnest = std::min({half.x, half.y, half.z});
+    return {half, std::min(kDefaultMargin, thinnest * 0.2f)};
+}
+
+// Where a collider's shape sits in the body object's frame. Exact for unrotated colliders or
+// uniform scale; a rotated collider under non-uniform scale would shear, which no shape can
+// follow. `scaledOffset` is the shape's origin in the collider's scaled frame (a hull's
+// centroid).
+btTransform ChildPose(const ColliderDesc& c, const Vec3& bodyScale, const btVector3& scaledOffset) {
+    const btQuaternion rotation = ToBt(glm::normalize(c.rotation));
+    const btVector3 local = ToBt(c.position) + quatRotate(rotation, ToBt(c.center * c.scale));
+    return btTransform(rotation, local * ToBt(bodyScale) + quatRotate(rotation, scaledOffset));
+}
+
 Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHullCache* hulls) {
     if (!IsFinite(c.position) || !IsFinite(c.rotation) || !IsFinite(c.scale) || !IsFinite(c.center))
         return Result<Child>::Fail("its pose, scale or centre is not finite");
@@ -57,12 +78,12 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
             if (!IsFinite(c.halfExtents) || glm::any(glm::lessThanEqual(c.halfExtents, Vec3(0))))
                 return Result<Child>::Fail(
                     fmt::format("half extents must be positive, got {}", ToText(c.halfExtents)));
-            const Vec3 half = glm::max(c.halfExtents * size, Vec3(kMinSize));
+            const BoxSize boxSize = BoxSizeOf(c, size);
+            const Vec3 half = boxSize.half;
             auto box = std::make_unique<btBoxShape>(ToBt(half));
-            const float thinnest = std::min({half.x, half.y, half.z});
-            box->setMargin(std::min(kDefaultMargin, thinnest * 0.2f));
+            box->setMargin(boxSize.margin);
             child.volume = 8 * half.x * half.y * half.z;
-            child.thinnestHalf = thinnest;
+            child.thinnestHalf = std::min({half.x, half.y, half.z});
             child.shape = std::move(box);
             break;
         }
@@ -117,12 +138,7 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
             break;
         }
     }
-    // Exact for unrotated colliders or uniform scale; a rotated collider under non-uniform
-    // scale would shear, which no shape can follow.
-    const btQuaternion rotation = ToBt(glm::normalize(c.rotation));
-    const btVector3 local = ToBt(c.position) + quatRotate(rotation, ToBt(c.center * c.scale));
-    child.pose =
-        btTransform(rotation, local * ToBt(bodyScale) + quatRotate(rotation, scaledOffset));
+    child.pose = ChildPose(c, bodyScale, scaledOffset);
     return child;
 }
 
@@ -180,6 +196,23 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     out->_compound = std::move(compound);
     for (auto& c : children) out->_children.push_back(std::move(c.shape));
     return out;
+}
+
+bool BodyShape::Rescale(std::span<const ColliderDesc> colliders, const Vec3& scale) {
+    if (_compound || _children.size() != 1 || colliders.size() != 1 || !IsFinite(scale))
+        return false;
+    const ColliderDesc& c = colliders[0];
+    if (c.type != ShapeType::Box || _children[0]->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    auto* box = static_cast<btBoxShape*>(_children[0].get());
+    const BoxSize size = BoxSizeOf(c, glm::abs(scale * c.scale));
+    box->setMargin(size.margin);
+    box->setImplicitShapeDimensions(ToBt(size.half) -
+                                    btVector3(size.margin, size.margin, size.margin));
+    _centerOfMass = ChildPose(c, scale, btVector3(0, 0, 0));
+    box->calculateLocalInertia(1, _unitInertia);
+    _thinnestHalfSize = std::min({size.half.x, size.half.y, size.half.z});
+    return true;
 }
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
                                                     const Vec3& scale,
                                                     ConvexHullCache* hulls = nullptr);
     ~BodyShape();
+    // The same colliders at another scale, changed in place without allocating: true when
+    // done, false when this shape cannot (more than one collider, or not a box) and must be
+    // built anew. The colliders must be the ones it was built from.
+    bool Rescale(std::span<const ColliderDesc> colliders, const Vec3& scale);
     BodyShape(const BodyShape&) = delete;
     BodyShape& operator=(const BodyShape&) = delete;
 

@@ -23,6 +23,8 @@ struct ColliderDesc {
     Vec3 position{0};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1};
+
+    bool operator==(const ColliderDesc&) const = default;
 };
 
 }  // namespace engine

@@ -359,10 +359,33 @@ Result<void> PhysicsWorld::CheckShape(std::span<const ColliderDesc> colliders,
     return {};
 }
 
+bool PhysicsWorld::RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders,
+                                  const Vec3& scale) {
+    // A piece growing into view rescales every step: no new shape, no leaving the world.
+    const btTransform object = body.ObjectTransform();
+    if (!body.shape->Rescale(colliders, scale)) return false;
+    WakeTouching(body);
+    body.scale = scale;
+    btRigidBody& rigid = *body.rigid;
+    rigid.setCenterOfMassTransform(object * body.shape->CenterOfMass());
+    rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+    if (body.type == BodyType::Dynamic) {
+        rigid.setMassProps(body.mass, body.shape->UnitInertia() * body.mass);
+        rigid.updateInertiaTensor();
+        rigid.activate(true);
+    }
+    if (body.inWorld) _world->updateSingleAabb(&rigid);
+    return true;
+}
+
 Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderDesc> colliders,
                                     const Vec3& scale) {
     Body* body = Find(handle);
     if (!body) return {};
+    if (std::equal(colliders.begin(), colliders.end(), body->colliders.begin(),
+                   body->colliders.end()) &&
+        RescaleInPlace(*body, colliders, scale))
+        return {};
     auto shape = BodyShape::Build(colliders, scale, &_hulls);
     if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
     const btTransform object = body->ObjectTransform();

@@ -133,6 +133,7 @@ private:
     void ApplyConstraints(Body& body);
     void ApplyCcd(Body& body);
     void WakeTouching(const Body& body);
+    bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);
     bool QueriesHit(QueryTriggers triggers) const;
     Result<void> CheckRay(const Ray& ray, float maxDistance) const;
 

@@ -65,5 +65,31 @@ TEST_F(AllocationTest, SteadySteppingAllocatesNothing) {
     EXPECT_GT(hits.size(), 0u);
 }
 
+TEST_F(AllocationTest, ABoxGrowingInPlaceAllocatesNothingAndCarriesWhatRestsOnIt) {
+    // A static pad growing from small to full size under a dynamic box resting on it.
+    const ColliderDesc pad = BoxCollider({1, 0.5f, 1});
+    BodyDesc padDesc;
+    padDesc.type = BodyType::Static;
+    padDesc.colliders = {pad};
+    padDesc.scale = Vec3(0.2f);
+    auto padBody = world.CreateBody(padDesc);
+    ASSERT_TRUE(padBody.Ok());
+    const BodyHandle box = Add(BoxBody({0, 0.6f, 0}, Vec3(0.1f), BodyType::Dynamic));
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+    EXPECT_NEAR(world.Position(box).y, 0.1f + 0.1f, 0.02f);  // on the small pad's top
+
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 1; i <= 40; ++i) {
+        const std::vector<ColliderDesc>& same = padDesc.colliders;
+        ASSERT_TRUE(world.SetShape(padBody.Value(), same, Vec3(0.2f + 0.02f * float(i))).Ok());
+        ASSERT_TRUE(world.Step(kDt).Ok());
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+    EXPECT_NEAR(world.Position(box).y, 0.5f + 0.1f, 0.02f);  // lifted with the grown top
+}
+
 }  // namespace
 }  // namespace engine::test
