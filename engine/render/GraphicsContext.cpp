@@ -1,6 +1,9 @@
 #include "engine/render/GraphicsContext.h"
 
+#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/render/EglContextBackend.h"
 #include "engine/render/SdlContextBackend.h"
@@ -24,6 +27,11 @@ GraphicsContext::GraphicsContext(std::unique_ptr<ContextBackend> backend, bool o
       _offscreen(offscreen) {}
 
 GraphicsContext::~GraphicsContext() {
+    if (std::any_of(_frameFences.begin(), _frameFences.end(), [](GLsync f) { return f; })) {
+        _backend->MakeCurrent();
+        for (GLsync& fence : _frameFences)
+            if (fence) glDeleteSync(fence), fence = nullptr;
+    }
     _link.reset();  // resources that outlive us must not touch the names that die with us
 }
 
@@ -79,6 +87,20 @@ bool GraphicsContext::IsCurrent() const {
 }
 void GraphicsContext::Swap() {
     _backend->Swap();
+    PaceFrames();
+}
+
+void GraphicsContext::PaceFrames() {
+    // Without a display's vsync nothing holds the CPU back, and a software rasterizer that
+    // falls behind keeps every queued frame's data: a few hundred megabytes in a long run.
+    GLsync& fence = _frameFences[static_cast<size_t>(_nextFence)];
+    if (fence) {
+        constexpr GLuint64 kOneSecond = 1'000'000'000;
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+        glDeleteSync(fence);
+    }
+    fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    _nextFence = (_nextFence + 1) % kFramesInFlight;
 }
 Result<void> GraphicsContext::SetFullscreen(bool fullscreen) {
     return _backend->SetFullscreen(fullscreen);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/math/MathTypes.h"
 
 struct SDL_Window;
+struct __GLsync;
 
 namespace engine {
 
@@ -45,8 +47,10 @@ public:
     Vec2i DrawableSize() const;
     void MakeCurrent();
     bool IsCurrent() const;
-    // Shows the finished frame (a flush offscreen).
+    // Shows the finished frame (a flush offscreen). Waits while the driver still has
+    // kFramesInFlight earlier frames to finish.
     void Swap();
+    static constexpr int kFramesInFlight = 2;
     Result<void> SetFullscreen(bool fullscreen);
     Result<void> SetVsync(bool on);
     // The SDL window, or nullptr for an EGL surfaceless context.
@@ -63,9 +67,13 @@ private:
     static Result<std::unique_ptr<GraphicsContext>> Wrap(
         Result<std::unique_ptr<ContextBackend>> backend, bool offscreen);
 
+    void PaceFrames();
+
     std::unique_ptr<ContextBackend> _backend;
     std::shared_ptr<GraphicsContext* const> _link;
     bool _offscreen;
+    std::array<__GLsync*, kFramesInFlight> _frameFences{};
+    int _nextFence = 0;
 };
 
 }  // namespace engine
