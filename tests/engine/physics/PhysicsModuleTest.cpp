@@ -228,6 +228,19 @@ TEST_F(PhysicsModuleTest, BadColliderIsLoggedWithItsPlaceAndLeftOut) {
     EXPECT_EQ(physics().Bodies().BodyCount(), 1u);
     wall.GetComponent<BoxCollider>()->SetSize({1, 2, 1});
     EXPECT_EQ(physics().Bodies().BodyCount(), 2u) << "fixed, it joins";
+
+    // A bad collider joining a body that has a shape: left out, the body keeps the good one.
+    errors.clear();
+    SceneObject& crate = Make("Crate");
+    crate.GetTransform().SetPosition({5, 0, 0});
+    crate.AddComponent<BoxCollider>();
+    SceneObject& lid = Make("Lid", &crate.GetTransform());
+    lid.AddComponent<BoxCollider>().SetSize({1, 1, 0});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("BoxCollider on 'Crate/Lid'"), std::string::npos) << errors[0];
+    auto hit = physics().Bodies().Raycast(Ray({5, 5, 0}, {0, -1, 0}), 10);
+    ASSERT_TRUE(hit.Ok() && hit.Value().has_value());
+    EXPECT_NEAR(hit.Value()->point.y, 0.5f, 1e-3f);
 }
 
 }  // namespace
