@@ -127,6 +127,11 @@ TEST_F(Play, BadlyTimedTapsLoseTheLevelAndThrowTheLowerBlocksApart) {
     ASSERT_TRUE(RunUntil("state_entered", "state", "Lose", 180));
     EXPECT_GT(StandIn().Taps(), tapsBefore);
     EXPECT_TRUE(run->Traced("page_shown", "page", "Lose"));
+    // The trace says which block ended the level, and why, just before the state changed.
+    const auto lost = run->Events("block_lost");
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_TRUE(lost[0]["why"] == "tilted" || lost[0]["why"] == "on_ground") << lost[0];
+    EXPECT_EQ(lost[0]["frame"], run->Events("state_entered").back()["frame"]);
 
     // Blocks under the last floor, seen from the house's axis: they fly outwards.
     game::Level* level = Game().WorldManager()->CurrentLevel();
