@@ -84,8 +84,7 @@ Result<ConvexHull> ComputeConvexHull(const std::vector<Vec3>& points, const Vec3
     return hull;
 }
 
-Result<const ConvexHull*> ConvexHullCache::Get(const std::vector<Vec3>& points,
-                                               const Vec3& scale) {
+Result<const ConvexHull*> ConvexHullCache::Get(const std::vector<Vec3>& points, const Vec3& scale) {
     const size_t hash = HashOf(points, scale);
     auto [first, last] = _hulls.equal_range(hash);
     for (auto it = first; it != last; ++it)

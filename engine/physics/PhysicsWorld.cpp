@@ -352,8 +352,7 @@ Result<void> PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     return {};
 }
 
-Result<void> PhysicsWorld::CheckShape(std::span<const ColliderDesc> colliders,
-                                      const Vec3& scale) {
+Result<void> PhysicsWorld::CheckShape(std::span<const ColliderDesc> colliders, const Vec3& scale) {
     auto shape = BodyShape::Build(colliders, scale, &_hulls);
     if (!shape) return Result<void>::Fail(shape.ErrorMessage());
     return {};

@@ -41,9 +41,9 @@ const Image& Texture::Pixels() const {
     if (!_pixels.Empty() || _file.empty()) return _pixels;
     auto decoded = ReadPng(_file);
     if (decoded && (decoded->width != _width || decoded->height != _height))
-        decoded = Result<Image>::Fail(fmt::format("{}: changed from {}x{} to {}x{} pixels since it was loaded",
-                                                  _file.string(), _width, _height, decoded->width,
-                                                  decoded->height));
+        decoded = Result<Image>::Fail(
+            fmt::format("{}: changed from {}x{} to {}x{} pixels since it was loaded",
+                        _file.string(), _width, _height, decoded->width, decoded->height));
     if (decoded) {
         _pixels = std::move(decoded).Value();
     } else {

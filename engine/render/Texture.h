@@ -7,8 +7,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
-#include "engine/render/GpuOwner.h"
 #include "engine/math/Math.h"
+#include "engine/render/GpuOwner.h"
 #include "engine/render/Image.h"
 
 namespace engine {

@@ -197,8 +197,8 @@ void FieldReader::Read(const json& v, FieldRef field, const std::string& pointer
             }
             if (v.is_number_integer())
                 throw SerialError(pointer, std::to_string(v.get<int64_t>()) +
-                                               " is not a value of " +
-                                               std::string(type.typeName) + " (" + values + ")");
+                                               " is not a value of " + std::string(type.typeName) +
+                                               " (" + values + ")");
             if (!v.is_string()) Expected(pointer, "a name of " + std::string(type.typeName), v);
             const std::string& name = v.get_ref<const std::string&>();
             throw SerialError(pointer, "'" + name + "' is not a " + std::string(type.typeName) +

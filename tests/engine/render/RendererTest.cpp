@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "RenderFixture.h"
 #include <fstream>
 
+#include "RenderFixture.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Png.h"
-#include "engine/render/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/support/TempFolder.h"
 
 namespace engine::testing {

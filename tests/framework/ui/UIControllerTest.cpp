@@ -89,9 +89,7 @@ protected:
             if ((*it)->Owner().GetComponent<Page>()) return (*it)->Owner().Name();
         return "";
     }
-    std::string TopChild() const {
-        return pages.GetTransform().Children().back()->Owner().Name();
-    }
+    std::string TopChild() const { return pages.GetTransform().Children().back()->Owner().Name(); }
 
     engine::SceneObject& pages;
     std::vector<std::string> showEvents;
