@@ -13,12 +13,24 @@ namespace {
 
 class ShippedContentTest : public ContentFixture {
 protected:
+    // Loading reads a PNG's header only; the pixels are decoded when first drawn.
+    static void ExpectPixelsDecode(const engine::Object&, const std::string&) {}
+    static void ExpectPixelsDecode(const engine::Texture& texture, const std::string& name) {
+        EXPECT_FALSE(texture.Pixels().Empty()) << name;
+        EXPECT_EQ(texture.DecodeError(), "") << name;
+    }
+    static void ExpectPixelsDecode(const engine::Sprite& sprite, const std::string& name) {
+        ASSERT_NE(sprite.GetTexture(), nullptr) << name;
+        ExpectPixelsDecode(*sprite.GetTexture(), name);
+    }
+
     template <class T>
     void ExpectAllLoad(const std::vector<std::string>& names, const char* folder) {
         EXPECT_FALSE(names.empty()) << "nothing shipped under " << folder;
         for (const std::string& name : names) {
             auto loaded = assets.Load<T>(name);
             EXPECT_TRUE(loaded) << name << ": " << loaded.ErrorMessage();
+            if (loaded) ExpectPixelsDecode(*loaded.Value(), name);
         }
     }
 };
