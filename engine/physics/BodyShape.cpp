@@ -64,7 +64,7 @@ btTransform ChildPose(const ColliderDesc& c, const Vec3& bodyScale, const btVect
     return btTransform(rotation, local * ToBt(bodyScale) + quatRotate(rotation, scaledOffset));
 }
 
-Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHullCache* hulls) {
+Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHullCache& hulls) {
     if (!IsFinite(c.position) || !IsFinite(c.rotation) || !IsFinite(c.scale) || !IsFinite(c.center))
         return Result<Child>::Fail("its pose, scale or centre is not finite");
     if (glm::length(c.rotation) < 1e-6f) return Result<Child>::Fail("its rotation is zero");
@@ -113,17 +113,9 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
             break;
         }
         case ShapeType::ConvexHull: {
-            Result<ConvexHull> computed = ConvexHull{};
-            const ConvexHull* hull = nullptr;
-            if (hulls) {
-                auto cached = hulls->Get(c.points, scale);
-                if (!cached) return Result<Child>::Fail(cached.ErrorMessage());
-                hull = cached.Value();
-            } else {
-                computed = ComputeConvexHull(c.points, scale);
-                if (!computed) return Result<Child>::Fail(computed.ErrorMessage());
-                hull = &computed.Value();
-            }
+            auto cached = hulls.Get(c.points, scale);
+            if (!cached) return Result<Child>::Fail(cached.ErrorMessage());
+            const ConvexHull* hull = cached.Value();
             auto shape = std::make_unique<btConvexHullShape>();
             for (const auto& p : hull->points) shape->addPoint(p, false);
             shape->setMargin(hull->margin);
@@ -147,7 +139,7 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
 BodyShape::~BodyShape() = default;
 
 Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc> colliders,
-                                                    const Vec3& scale, ConvexHullCache* hulls) {
+                                                    const Vec3& scale, ConvexHullCache& hulls) {
     using R = Result<std::unique_ptr<BodyShape>>;
     if (colliders.empty()) return R::Fail("a body needs at least one collider");
     if (!IsFinite(scale)) return R::Fail(fmt::format("scale {} is not finite", ToText(scale)));

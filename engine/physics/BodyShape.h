@@ -21,10 +21,9 @@ class ConvexHullCache;
 class BodyShape {
 public:
     // Fails, naming the collider and the value, on descriptions that cannot make a shape.
-    // Hulls come from `hulls` when given, else are computed here.
+    // Hulls come from `hulls`, computed there when new.
     static Result<std::unique_ptr<BodyShape>> Build(std::span<const ColliderDesc> colliders,
-                                                    const Vec3& scale,
-                                                    ConvexHullCache* hulls = nullptr);
+                                                    const Vec3& scale, ConvexHullCache& hulls);
     ~BodyShape();
     // The same colliders at another scale, changed in place without allocating: true when
     // done, false when this shape cannot (more than one collider, or not a box) and must be

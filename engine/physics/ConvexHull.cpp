@@ -49,8 +49,6 @@ size_t HashOf(const std::vector<Vec3>& points, const Vec3& scale) {
     return hash;
 }
 
-}  // namespace
-
 Result<ConvexHull> ComputeConvexHull(const std::vector<Vec3>& points, const Vec3& scale) {
     if (points.size() < 3)
         return Result<ConvexHull>::Fail(
@@ -83,6 +81,8 @@ Result<ConvexHull> ComputeConvexHull(const std::vector<Vec3>& points, const Vec3
         hull.points.push_back(computer.vertices[i] - hull.centroid);
     return hull;
 }
+
+}  // namespace
 
 Result<const ConvexHull*> ConvexHullCache::Get(const std::vector<Vec3>& points, const Vec3& scale) {
     const size_t hash = HashOf(points, scale);

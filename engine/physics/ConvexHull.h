@@ -21,9 +21,6 @@ struct ConvexHull {
     float margin = 0;
 };
 
-// Fails, naming the value, when the points cannot enclose anything.
-Result<ConvexHull> ComputeConvexHull(const std::vector<Vec3>& points, const Vec3& scale);
-
 // Hulls by their points and scale. Every copy of a block carries the same points, and a hull
 // costs far more to compute than to look up, so a level's copies compute each hull once.
 class ConvexHullCache {
@@ -32,7 +29,8 @@ public:
     // (a piece growing into view) must not grow it without end.
     static constexpr size_t kMaxHulls = 256;
 
-    // The cached hull, computed now when it is new; failures are not kept.
+    // The cached hull, computed now when it is new. Fails, naming the value, when the points
+    // cannot enclose anything; failures are not kept.
     Result<const ConvexHull*> Get(const std::vector<Vec3>& points, const Vec3& scale);
     size_t Size() const { return _hulls.size(); }
 

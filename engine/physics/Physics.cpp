@@ -252,31 +252,35 @@ void Physics::Rebuild(Entry& entry) {
     entry.scale = bodyScale;
     entry.layer = root.Owner().Layer();
     entry.seenVersion = root.ChangeVersion();
-    // A body that exists takes the new shape in one go (a piece growing in reshapes every
-    // step); only when that fails, or for a new body, are the colliders checked one by one.
+    // The colliders are checked one by one only when a shape cannot be built from them all:
+    // a piece growing in reshapes every step, and a level makes many bodies at once.
     if (!entry.handle.IsNull() && !_descs.empty()) {
-        if (_bodies.SetShape(entry.handle, _descs, bodyScale)) {
+        if (!_bodies.SetShape(entry.handle, _descs, bodyScale)) {
+            DropFaultyColliders(entry);
+            if (!_descs.empty())
+                if (auto ok = _bodies.SetShape(entry.handle, _descs, bodyScale); !ok)
+                    GetWorld().Log().Error(PathOf(root) + ": " + ok.ErrorMessage());
+        }
+        if (!_descs.empty()) {
             FinishReshape(entry);
             return;
         }
     }
-    if (!_descs.empty() && !_bodies.CheckShape(_descs, bodyScale)) DropFaultyColliders(entry);
     if (_descs.empty()) {
         _bodies.DestroyBody(entry.handle);
         entry.handle = {};
         return;
     }
-    if (!entry.handle.IsNull()) {
-        if (auto ok = _bodies.SetShape(entry.handle, _descs, bodyScale); !ok)
-            GetWorld().Log().Error(PathOf(root) + ": " + ok.ErrorMessage());
-        FinishReshape(entry);
-        return;
-    }
+    CreateBodyFor(entry);
+}
+
+void Physics::CreateBodyFor(Entry& entry) {
+    const Transform& root = *entry.transform;
     BodyDesc desc;
     desc.colliders = _descs;
     desc.position = root.Position();
     desc.rotation = root.Rotation();
-    desc.scale = bodyScale;
+    desc.scale = entry.scale;
     desc.layer = entry.layer;
     desc.isTrigger = AllTriggers(entry);
     desc.userId = entry.index + 1;
@@ -291,6 +295,14 @@ void Physics::Rebuild(Entry& entry) {
         desc.continuous = rb->_continuous;
     }
     auto body = _bodies.CreateBody(desc);
+    if (!body && !_bodies.CheckShape(_descs, entry.scale)) {
+        // The colliders, not the rigidbody's settings: leave out the ones at fault.
+        DropFaultyColliders(entry);
+        if (_descs.empty()) return;
+        desc.colliders = _descs;
+        desc.isTrigger = AllTriggers(entry);
+        body = _bodies.CreateBody(desc);
+    }
     if (!body && entry.rigidbody) {
         // Bad rigidbody settings from a file: say so and simulate with the defaults.
         GetWorld().Log().Error(Describe(*entry.rigidbody) + ": " + body.ErrorMessage() +

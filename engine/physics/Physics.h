@@ -90,6 +90,8 @@ private:
     Entry& NewEntry(Rigidbody* rigidbody, Transform& transform);
     void DeleteEntry(Entry& entry);
     void Rebuild(Entry& entry);
+    // A body for the entry's colliders in `_descs`, logging what is wrong with them.
+    void CreateBodyFor(Entry& entry);
     // Leaves out of `_descs` the colliders that cannot make a shape, logging each.
     void DropFaultyColliders(Entry& entry);
     // After a new shape: trigger state and pose as the colliders and transform say.

@@ -185,7 +185,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
                 "body: drag, angular drag, friction and restitution must not be negative, got "
                 "{}, {}, {}, {}",
                 desc.drag, desc.angularDrag, desc.friction, desc.restitution));
-    auto shape = BodyShape::Build(desc.colliders, desc.scale, &_hulls);
+    auto shape = BodyShape::Build(desc.colliders, desc.scale, _hulls);
     if (!shape) return R::Fail("body: " + shape.ErrorMessage());
 
     uint32_t index;
@@ -353,7 +353,7 @@ Result<void> PhysicsWorld::SetMass(BodyHandle handle, float mass) {
 }
 
 Result<void> PhysicsWorld::CheckShape(std::span<const ColliderDesc> colliders, const Vec3& scale) {
-    auto shape = BodyShape::Build(colliders, scale, &_hulls);
+    auto shape = BodyShape::Build(colliders, scale, _hulls);
     if (!shape) return Result<void>::Fail(shape.ErrorMessage());
     return {};
 }
@@ -385,7 +385,7 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
                    body->colliders.end()) &&
         RescaleInPlace(*body, colliders, scale))
         return {};
-    auto shape = BodyShape::Build(colliders, scale, &_hulls);
+    auto shape = BodyShape::Build(colliders, scale, _hulls);
     if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
     const btTransform object = body->ObjectTransform();
     WakeTouching(*body);
