@@ -183,23 +183,25 @@ void FieldReader::Read(const json& v, FieldRef field, const std::string& pointer
         }
         case FieldKind::Enum: {
             // By name, as the files are written, or by value, as a designer may know it.
-            std::vector<std::string_view> names;
-            std::string values;
             for (const EnumEntry& e : type.enumEntries()) {
                 if ((v.is_string() && e.name == v.get_ref<const std::string&>()) ||
                     (v.is_number_integer() && v.get<int64_t>() == e.value)) {
                     type.setEnum(p, e.value);
                     return;
                 }
-                names.push_back(e.name);
-                values += (values.empty() ? "" : ", ") + std::string(e.name) + " = " +
-                          std::to_string(e.value);
             }
-            if (v.is_number_integer())
+            if (v.is_number_integer()) {
+                std::string values;
+                for (const EnumEntry& e : type.enumEntries())
+                    values += (values.empty() ? "" : ", ") + std::string(e.name) + " = " +
+                              std::to_string(e.value);
                 throw SerialError(pointer, std::to_string(v.get<int64_t>()) +
                                                " is not a value of " + std::string(type.typeName) +
                                                " (" + values + ")");
+            }
             if (!v.is_string()) Expected(pointer, "a name of " + std::string(type.typeName), v);
+            std::vector<std::string_view> names;
+            for (const EnumEntry& e : type.enumEntries()) names.push_back(e.name);
             const std::string& name = v.get_ref<const std::string&>();
             throw SerialError(pointer, "'" + name + "' is not a " + std::string(type.typeName) +
                                            NearNames(name, names));
