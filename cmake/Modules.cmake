@@ -2,7 +2,9 @@
 function(ch_test_support target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_compile_definitions(${target} PRIVATE CRANEHOUSE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  # Absolute: ccache's base_dir turns __FILE__ into a path relative to the build folder.
+  target_compile_definitions(${target} PRIVATE CRANEHOUSE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+                             CRANEHOUSE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # Modules whose tests make GL contexts.
