@@ -3,6 +3,7 @@
 import crane
 import levels
 import scenery
+import sounds
 from backgrounds import BACKGROUNDS
 from scenefile import asset, comp, hex_color, make, obj, ref
 from ui import PANEL, button, image, label, stretched, text, ui
@@ -62,6 +63,7 @@ def controllers():
         ]),
         obj("BackgroundController", components=[background_controller()]),
         obj("AdManager", components=[comp("AdManager", _interstitialDelay=45)]),
+        sounds.game_audio(),
     ]
 
 
@@ -288,4 +290,4 @@ def interface():
 
 def game_scene():
     return {"roots": controllers() + [crane.crane(crane.MOVEMENT_BLOCK_DATAS)] + camera_rig() +
-            world() + [interface()]}
+            world() + [sounds.add_click_sounds(interface())]}
