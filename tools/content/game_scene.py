@@ -3,6 +3,7 @@
 import crane
 import levels
 import scenery
+import sounds
 from backgrounds import BACKGROUNDS
 from scenefile import asset, comp, hex_color, make, obj, ref
 from ui import (PANEL, SAFE, button, canvas_scaler, image, label, safe_area, safe_area_helpers,
@@ -63,6 +64,7 @@ def controllers():
         ]),
         obj("BackgroundController", components=[background_controller()]),
         obj("AdManager", components=[comp("AdManager", _interstitialDelay=45)]),
+        sounds.game_audio(),
     ]
 
 
@@ -309,4 +311,4 @@ def interface():
 
 def game_scene():
     return {"roots": controllers() + [crane.crane(crane.MOVEMENT_BLOCK_DATAS)] + camera_rig() +
-            world() + [interface()]}
+            world() + [sounds.add_click_sounds(interface())]}
