@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/BlocksQueue.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
@@ -26,7 +27,6 @@
 #include "game/interior/FurnituresController.h"
 #include "game/interior/ProgressBar.h"
 #include "game/screens/RateUiInfo.h"
-#include "game/contracts/DataContainer.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/data/DataManager.h"
 #include "framework/ui/UIController.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/BlocksQueue.h"
 #include "game/core/CheatManager.h"
 #include "game/core/Crane.h"
@@ -21,7 +22,7 @@
 #include "game/screens/RateUiInfo.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/contracts/DataContainer.h"
+#include "game/services/GameOptions.h"
 
 namespace game {
 
@@ -93,7 +94,7 @@ void GameManager::OnDestroy() {
 void GameManager::ApplyCommandLine() {
     auto* app = GetWorld().FindModule<engine::Application>();
     if (!app) return;
-    const engine::AppOptions& options = app->Options();
+    const GameOptions& options = GameOptions::Of(*app);
     if (options.testMode) _isTest = true;
     if (options.autoplay) {
         if (_cheatManager)

@@ -6,8 +6,8 @@
 
 #include "engine/core/World.h"
 #include "framework/data/DataManager.h"
-#include "game/core/GameTrace.h"
 #include "game/contracts/DataContainer.h"
+#include "game/core/GameTrace.h"
 
 namespace game {
 
