@@ -22,6 +22,7 @@
 #include "game/screens/RateUiInfo.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/GameAudio.h"
 #include "game/services/GameOptions.h"
 
 namespace game {
@@ -154,6 +155,7 @@ void GameManager::EnterTapToStart() {
 
 void GameManager::EnterGameplay() {
     ShowPage(PageType::Gameplay);
+    if (GameAudio* audio = GameAudio::Instance()) audio->OnLevelStarted();
     const int level = CurrentLevelNumber();
     if (_worldManager) _worldManager->GenerateLevel(level);
     if (auto* analytics = AnalyticsManager::Instance()) analytics->SendLevelStartEvent(level);
@@ -162,6 +164,7 @@ void GameManager::EnterGameplay() {
 void GameManager::EnterWin() {
     engine::Ref<Level> won = _worldManager ? _worldManager->CurrentLevel() : nullptr;
     if (won && won->BuildingEnviroment()) won->BuildingEnviroment()->StartDisabling(0);
+    if (GameAudio* audio = GameAudio::Instance()) audio->PlayWin();
     engine::Ref<GameManager> self = this;
     engine::Tweens::Of(GetWorld())
         .DelayedCall(
@@ -182,6 +185,7 @@ void GameManager::EnterWin() {
 
 void GameManager::EnterLose() {
     if (!_isTest) ShowPage(PageType::Lose);
+    if (GameAudio* audio = GameAudio::Instance()) audio->PlayLose();
     if (Level* level = _worldManager ? _worldManager->CurrentLevel() : nullptr)
         level->DeconstructBuild();
     if (auto* analytics = AnalyticsManager::Instance())
