@@ -1,10 +1,14 @@
 // Settings layers, groups, the group manager and the master volume service.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "AudioFixture.h"
+#include "engine/serial/AssetDatabase.h"
+#include "framework/audio/AudioFrameworkComponents.h"
+#include "support/TempFolder.h"
 #include "engine/tween/Tween.h"
 #include "framework/audio/AudioGroupExtensions.h"
 #include "framework/audio/AudioGroupManager.h"
@@ -202,6 +206,32 @@ TEST_F(Groups, TheManagerStartsWithMusicThenDefaultAndMakesGroupsOnDemand) {
     EXPECT_EQ(manager.GetGroup("Music"), manager.MusicGroup());
     EXPECT_EQ(manager.GroupCount(), 3u);
     EXPECT_EQ(manager.GetGroup(""), nullptr);
+}
+
+// Groups set in the scene come first, with their settings; the standard ones join when missing.
+TEST(SceneSetGroups, AreKeptInOrderAndTheStandardOnesJoinWhenMissing) {
+    enginetest::TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::filesystem::create_directories(folder.path / "templates");
+    std::ofstream(folder.path / "templates/Groups.json") << R"({"name": "AudioGroupManager",
+        "components": [{"type": "AudioGroupManager", "_groups": [
+            {"_id": "Voices", "_settings": {"_volume": 0.25}},
+            {"_id": "Music", "_settings": {"_mute": true}}]}]})";
+    engine::World world;
+    auto& assets = world.AddModule<engine::AssetDatabase>(folder.path);
+    RegisterAudioFrameworkComponents(world);
+    auto loaded = assets.LoadTemplate("templates/Groups");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    auto& manager = *world.Instantiate(*loaded.Value()).GetComponent<AudioGroupManager>();
+    ASSERT_EQ(AudioGroupManager::Instance(), &manager);
+    ASSERT_EQ(manager.GroupCount(), 3u);
+    EXPECT_EQ(manager.GroupAt(0).ID(), "Voices");
+    EXPECT_FLOAT_EQ(manager.GroupAt(0).Settings().Volume(), 0.25f);
+    EXPECT_EQ(manager.MusicGroup(), &manager.GroupAt(1));
+    EXPECT_TRUE(manager.MusicGroup()->Settings().Mute());
+    EXPECT_EQ(manager.DefaultGroup(), &manager.GroupAt(2));
+    EXPECT_EQ(manager.GetGroup("Voices"), &manager.GroupAt(0));
+    world.DestroyImmediate(&manager.Owner());
 }
 
 TEST_F(Groups, LookupsFindStreamsInJoiningOrder) {
