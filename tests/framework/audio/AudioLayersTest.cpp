@@ -1,20 +1,23 @@
 // Settings layers, groups, the group manager and the master volume service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "AudioFixture.h"
 #include "engine/serial/AssetDatabase.h"
-#include "framework/audio/AudioFrameworkComponents.h"
-#include "support/TempFolder.h"
 #include "engine/tween/Tween.h"
+#include "framework/audio/AudioFrameworkComponents.h"
 #include "framework/audio/AudioGroupExtensions.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsLayer.h"
 #include "framework/audio/AudioStream.h"
 #include "framework/audio/AudioVolumeManager.h"
+#include "support/TempFolder.h"
 
 using namespace dravent;
 
@@ -167,14 +170,20 @@ TEST_F(Layers, FlagWritesLeaveTheVolumeTweenRunning) {
 }
 
 TEST_F(Layers, ALayerDestroyedMidTweenStopsItsTween) {
-    engine::Tween tween;
-    {
-        AudioSettingsLayer layer;
-        tween = layer.TweenVolume(0, 1);
-        Frames(5);
-    }
+    // The layer lives in storage of the test's own, so that writes after its end can be seen.
+    alignas(AudioSettingsLayer) std::array<unsigned char, sizeof(AudioSettingsLayer)> storage{};
+    auto* layer = new (storage.data()) AudioSettingsLayer();
+    engine::Tween tween = layer->TweenVolume(0, 1);
+    Frames(5);
+    EXPECT_GT(layer->Volume(), 0.0f);
+    EXPECT_LT(layer->Volume(), 1.0f);
+    layer->~AudioSettingsLayer();
     EXPECT_FALSE(tween.IsActive());
-    Frames(5);  // nothing writes into the dead layer
+    storage.fill(0xA5);
+    Frames(5);
+    EXPECT_TRUE(std::all_of(storage.begin(), storage.end(), [](unsigned char b) {
+        return b == 0xA5;
+    })) << "something wrote into the dead layer";
 }
 
 class Groups : public audiotest::AudioFixture {
@@ -329,6 +338,17 @@ TEST_F(Groups, AStreamOfAGroupThatWentAwayHasNoGroup) {
     EXPECT_EQ(s.Group(), nullptr);
     s.SetGroup(nullptr);  // nothing left to leave
     s.Reset();
+    EXPECT_EQ(s.Group(), nullptr);
+    // It joins a group of a later manager like any fresh stream, and hears that group.
+    auto& next = Make("NextAudioGroupManager").AddComponent<AudioGroupManager>();
+    AudioGroup* effects = next.GetGroup("Effects");
+    s.SetGroup(effects);
+    EXPECT_EQ(s.Group(), effects);
+    EXPECT_EQ(effects->Streams().size(), 1u);
+    EXPECT_FALSE(s.EffectiveMute());
+    effects->Settings().SetMute(true);
+    EXPECT_TRUE(s.EffectiveMute());
+    EXPECT_TRUE(s.Source()->Mute());
 }
 
 }  // namespace
