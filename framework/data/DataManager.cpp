@@ -12,7 +12,7 @@
 #include "framework/data/FloatText.h"
 #include "framework/data/ProtectedPrefsSettings.h"
 #include "framework/log/Log.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace dravent {
 namespace {
