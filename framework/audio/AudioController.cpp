@@ -11,7 +11,7 @@
 #include "framework/audio/AudioTweens.h"
 #include "framework/data/DataManager.h"
 #include "framework/util/ServiceInstance.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace dravent {
 

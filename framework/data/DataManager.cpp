@@ -11,7 +11,7 @@
 #include "framework/data/EngineJsonConverter.h"
 #include "framework/data/FloatText.h"
 #include "framework/data/ProtectedPrefsSettings.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace dravent {
 namespace {

@@ -26,7 +26,7 @@
 #include "game/interior/FurnituresController.h"
 #include "game/interior/ProgressBar.h"
 #include "game/screens/RateUiInfo.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace game {
 

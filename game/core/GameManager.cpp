@@ -21,7 +21,7 @@
 #include "game/screens/RateUiInfo.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 #include "game/core/Enums.h"
-#include "game/screens/PageType.h"
+#include "game/contracts/PageType.h"
 
 namespace engine {
 class Material;

@@ -10,7 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace game {
 

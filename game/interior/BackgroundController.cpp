@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "framework/data/DataManager.h"
 #include "game/core/GameTrace.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace game {
 

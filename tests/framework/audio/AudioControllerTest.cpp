@@ -11,7 +11,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "framework/audio/AudioController.h"
 #include "framework/data/DataManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 using namespace dravent;
 

@@ -5,7 +5,7 @@
 
 #include "DataFixture.h"
 #include "framework/data/DataManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 using game::DataContainer;
 using ::testing::IsEmpty;

@@ -38,7 +38,7 @@ inline std::filesystem::path FrameworkStartupAssets() {
     fs::create_directories(root / "scenes");
     for (const char* folder : {"resources", "settings", "audio", "templates", "materials", "textures"})
         if (fs::exists(shipped / folder)) fs::create_directory_symlink(shipped / folder, root / folder);
-    const fs::path scenes = fs::path(__FILE__).parent_path() / "../../data/framework/startup/scenes";
+    const fs::path scenes = fs::path(CRANEHOUSE_TEST_DATA) / "framework/startup/scenes";
     for (const auto& entry : fs::directory_iterator(scenes))
         fs::copy_file(entry.path(), root / "scenes" / entry.path().filename());
     return root;

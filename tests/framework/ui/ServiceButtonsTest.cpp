@@ -6,7 +6,7 @@
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/audio/AudioVolumeManager.h"
 #include "framework/time/TimeManager.h"
-#include "framework/ui/AudioClipButton.h"
+#include "framework/audio/AudioClipButton.h"
 #include "framework/ui/PauseButton.h"
 
 using namespace dravent;

@@ -27,7 +27,7 @@
 #include "game/core/GameplayController.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 #include "support/WorldFixture.h"
 
 namespace coretest {

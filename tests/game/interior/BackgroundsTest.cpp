@@ -25,7 +25,7 @@
 #include "game/interior/BackgroundController.h"
 #include "game/interior/EnvironmentElement.h"
 #include "game/interior/Sky.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 #include "support/WorldFixture.h"
 
 namespace {

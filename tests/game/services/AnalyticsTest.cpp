@@ -13,7 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/services/AnalyticsInitializer.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 #include "game/services/FacebookInitializer.h"
 
 namespace {
