@@ -2,8 +2,8 @@
 // 0.02 s once the house has had time to settle, through PhysicsWorld with a contact callback
 // that reads every event, next to the same bodies in a bare Bullet world whose step is followed
 // by a plain loop over its manifolds. Heights 0, 20, 40 and 60 blocks.
-#include <benchmark/benchmark.h>
 #include <LinearMath/btConvexHullComputer.h>
+#include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <time.h>
 
@@ -16,57 +16,17 @@
 
 #include "bench/support/Goals.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/HullHouse.h"
 
 namespace {
 
 using namespace engine;
+using engine::test::HullHouse;
 
 constexpr float kDt = 0.02f;
-constexpr int kSettleSteps = 300;   // 6 s: a resting house has long since gone to sleep
+constexpr int kSettleSteps = 400;  // 8 s: a resting house has long since gone to sleep
 constexpr int kMeasuredSteps = 200;
-constexpr float kFriction = 0.6f;
-constexpr float kStorey = 0.5f;
 constexpr float kGoalRatio = 1.3f;
-
-struct Placement {
-    Vec3 position;
-    Quat rotation;
-    Vec3 half;
-};
-
-// A wall block's hull: a box with its vertical edges bevelled, 16 points.
-std::vector<Vec3> BlockHull(const Vec3& half) {
-    std::vector<Vec3> points;
-    const float bevel = 0.03f;
-    for (float sx : {-1.f, 1.f})
-        for (float sy : {-1.f, 1.f})
-            for (float sz : {-1.f, 1.f}) {
-                points.push_back({sx * (half.x - bevel), sy * half.y, sz * half.z});
-                points.push_back({sx * half.x, sy * half.y, sz * (half.z - bevel)});
-            }
-    return points;
-}
-
-// Four walls to a storey, one block to a wall, stacked `blocks` high.
-std::vector<Placement> House(int blocks) {
-    std::vector<Placement> house;
-    const Quat turned = AngleAxis(90, vec3::Up);
-    const Vec3 longWall{1.5f, kStorey / 2, 0.2f};
-    const Vec3 shortWall{1.05f, kStorey / 2, 0.2f};
-    for (int i = 0; i < blocks; ++i) {
-        const float y = kStorey / 2 + float(i / 4) * (kStorey + 0.001f);
-        // Long and short walls swap sides every storey, so the corners interlock.
-        const bool across = (i % 4 >= 2) != (i / 4 % 2 == 1);
-        const bool isLong = i % 4 < 2;
-        const float side = i % 2 == 0 ? 1.3f : -1.3f;
-        house.push_back({across ? Vec3(side, y, 0) : Vec3(0, y, side),
-                         across ? turned : kIdentity, isLong ? longWall : shortWall});
-    }
-    return house;
-}
-
-const Vec3 kFoundationHalf{3, 0.25f, 3};
-const Vec3 kFoundationCentre{0, -0.25f, 0};
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -105,32 +65,16 @@ void RecordRatio(int blocks) {
 
 void BM_PhysicsWorldHullHouse(benchmark::State& state) {
     const int blocks = int(state.range(0));
-    const auto house = House(blocks);
     int64_t events = 0;
     std::vector<double> medians;
     int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PhysicsWorld world;
-        BodyDesc foundation;
-        foundation.type = BodyType::Kinematic;
-        foundation.colliders = {ColliderDesc{}};
-        foundation.colliders[0].halfExtents = kFoundationHalf;
-        foundation.position = kFoundationCentre;
-        foundation.friction = kFriction;
-        (void)world.CreateBody(foundation);
+        (void)world.CreateBody(HullHouse::Foundation());
         std::vector<BodyHandle> bodies;
-        for (const auto& p : house) {
-            BodyDesc block;
-            block.colliders = {ColliderDesc{}};
-            block.colliders[0].type = ShapeType::ConvexHull;
-            block.colliders[0].points = BlockHull(p.half);
-            block.position = p.position;
-            block.rotation = p.rotation;
-            block.friction = kFriction;
-            block.continuous = true;
-            bodies.push_back(world.CreateBody(block).Value());
-        }
+        for (int i = 0; i < blocks; ++i)
+            bodies.push_back(world.CreateBody(HullHouse::Block(i)).Value());
         float separation = 0;
         world.SetContactCallback([&](const ContactPair& pair) {
             ++events;
@@ -170,14 +114,13 @@ struct BareWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-    btRigidBody& Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose,
-                     float mass) {
+    btRigidBody& Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float mass) {
         shapes.push_back(std::move(shape));
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shapes.back()->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shapes.back().get(), inertia);
         info.m_startWorldTransform = pose;
-        info.m_friction = kFriction;
+        info.m_friction = 0.6f;
         info.m_angularDamping = 1 - std::exp(-0.05f);
         info.m_linearSleepingThreshold = 0.1f;
         info.m_angularSleepingThreshold = 6.0f * kDeg2Rad;
@@ -192,27 +135,28 @@ struct BareWorld {
 
 void BM_BareBulletHullHouse(benchmark::State& state) {
     const int blocks = int(state.range(0));
-    const auto house = House(blocks);
     std::vector<double> medians;
     int asleep = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bare = std::make_unique<BareWorld>();
         bare->world.setGravity(btVector3(0, -9.81f, 0));
-        btRigidBody& foundation = bare->Add(
-            std::make_unique<btBoxShape>(btVector3(kFoundationHalf.x, kFoundationHalf.y,
-                                                   kFoundationHalf.z)),
-            btTransform(btQuaternion::getIdentity(),
-                        {kFoundationCentre.x, kFoundationCentre.y, kFoundationCentre.z}),
-            0);
+        const BodyDesc base = HullHouse::Foundation();
+        const Vec3 baseHalf = base.colliders[0].halfExtents;
+        btRigidBody& foundation =
+            bare->Add(std::make_unique<btBoxShape>(btVector3(baseHalf.x, baseHalf.y, baseHalf.z)),
+                      btTransform(btQuaternion::getIdentity(),
+                                  {base.position.x, base.position.y, base.position.z}),
+                      0);
         foundation.setCollisionFlags(foundation.getCollisionFlags() |
                                      btCollisionObject::CF_KINEMATIC_OBJECT);
-        for (const auto& p : house) {
+        for (int i = 0; i < blocks; ++i) {
+            const BodyDesc p = HullHouse::Block(i);
             // Faces pulled in by the margin Bullet adds around a hull, as our bodies have them.
-            const std::vector<Vec3> points = BlockHull(p.half);
+            const std::vector<Vec3>& points = p.colliders[0].points;
             btConvexHullComputer computer;
-            const float margin = float(computer.compute(&points[0].x, sizeof(Vec3),
-                                                        int(points.size()), 0.04f, 0.25f));
+            const float margin = float(
+                computer.compute(&points[0].x, sizeof(Vec3), int(points.size()), 0.04f, 0.25f));
             auto hull = std::make_unique<btConvexHullShape>();
             for (int v = 0; v < computer.vertices.size(); ++v)
                 hull->addPoint(computer.vertices[v], false);
@@ -221,11 +165,16 @@ void BM_BareBulletHullHouse(benchmark::State& state) {
             const btQuaternion q(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w);
             btRigidBody& body = bare->Add(
                 std::move(hull), btTransform(q, {p.position.x, p.position.y, p.position.z}), 1);
-            body.setCcdMotionThreshold(p.half.z);
-            body.setCcdSweptSphereRadius(p.half.z * 0.8f);
+            btVector3 lo, hi;
+            body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+            const float thinnest = float(((hi - lo) * 0.5f).minAxis() == 1 ? (hi - lo).y() * 0.5f
+                                                                           : (hi - lo).z() * 0.5f);
+            body.setCcdMotionThreshold(thinnest);
+            body.setCcdSweptSphereRadius(thinnest * 0.8f);
         }
         float separation = 0;
         auto step = [&] {
+            gDeactivationTime = PhysicsSettings{}.sleepDelay;  // as our world sets it
             bare->world.stepSimulation(kDt, 0, kDt);
             // The least contact reporting: every touching point of every manifold.
             for (int m = 0; m < bare->dispatcher.getNumManifolds(); ++m) {

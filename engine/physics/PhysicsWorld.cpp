@@ -468,8 +468,8 @@ Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, cons
     if (auto ok = CheckPose("SetPose", position, rotation); !ok) return ok;
     Body* body = Find(handle);
     if (!body) return {};
-    const btTransform target = ToBt(position, glm::normalize(rotation)) *
-                               body->shape->CenterOfMass();
+    const btTransform target =
+        ToBt(position, glm::normalize(rotation)) * body->shape->CenterOfMass();
     // Setting the pose a body already has is no move: nothing wakes.
     if (SamePose(body->rigid->getWorldTransform(), target) &&
         SamePose(body->rigid->getInterpolationWorldTransform(), target))
@@ -488,8 +488,8 @@ Result<void> PhysicsWorld::MovePose(BodyHandle handle, const Vec3& position, con
     if (!body) return {};
     if (body->type != BodyType::Kinematic) return SetPose(handle, position, rotation);
     // Only the target changes; the step reads the motion from the previous pose to this one.
-    const btTransform target = ToBt(position, glm::normalize(rotation)) *
-                               body->shape->CenterOfMass();
+    const btTransform target =
+        ToBt(position, glm::normalize(rotation)) * body->shape->CenterOfMass();
     if (SamePose(body->rigid->getWorldTransform(), target)) return {};
     body->rigid->setWorldTransform(target);
     Stir(*body);
@@ -676,6 +676,8 @@ Result<void> PhysicsWorld::Step(float fixedDt) {
     if (_delivering) return Result<void>::Fail("Step: called from inside a contact callback");
     if (!IsFinite(fixedDt) || fixedDt <= 0)
         return Result<void>::Fail(fmt::format("Step: time step must be positive, got {}", fixedDt));
+    // Bullet keeps the delay in one global; every world sets its own before it steps.
+    gDeactivationTime = _settings.sleepDelay;
     // No sub-steps: with maxSubSteps 0 Bullet takes exactly one step of the given length.
     _world->stepSimulation(fixedDt, 0, fixedDt);
     SettleKinematics();

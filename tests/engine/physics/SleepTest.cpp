@@ -2,41 +2,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "HullHouse.h"
 #include "PhysicsFixture.h"
 
 namespace engine::test {
 namespace {
-
-constexpr float kStorey = 0.5f;
-const Vec3 kLongWall{1.5f, kStorey / 2, 0.2f};
-const Vec3 kShortWall{1.05f, kStorey / 2, 0.2f};
-
-// A wall block with bevelled vertical edges, as the game's blocks are hulls.
-ColliderDesc WallHull(const Vec3& half) {
-    std::vector<Vec3> points;
-    const float bevel = 0.03f;
-    for (float sx : {-1.f, 1.f})
-        for (float sy : {-1.f, 1.f})
-            for (float sz : {-1.f, 1.f}) {
-                points.push_back({sx * (half.x - bevel), sy * half.y, sz * half.z});
-                points.push_back({sx * half.x, sy * half.y, sz * (half.z - bevel)});
-            }
-    return HullCollider(std::move(points));
-}
-
-BodyDesc WallBlock(int i) {
-    BodyDesc d;
-    const float y = kStorey / 2 + float(i / 4) * (kStorey + 0.001f);
-    // Long and short walls swap sides every storey, so the corners interlock.
-    const bool across = (i % 4 >= 2) != (i / 4 % 2 == 1);
-    d.colliders = {WallHull(i % 4 >= 2 ? kShortWall : kLongWall)};
-    const float side = i % 2 == 0 ? 1.3f : -1.3f;
-    d.position = across ? Vec3(side, y, 0) : Vec3(0, y, side);
-    d.rotation = across ? AngleAxis(90, vec3::Up) : kIdentity;
-    d.friction = 0.6f;
-    d.continuous = true;
-    return d;
-}
 
 // Thirty hull blocks, four walls to a storey, on a kinematic foundation; no other ground.
 class SleepTest : public ::testing::Test {
@@ -49,8 +19,8 @@ protected:
     std::vector<BodyHandle> blocks;
 
     void SetUp() override {
-        foundation = Add(BoxBody({0, -0.25f, 0}, {3, 0.25f, 3}, BodyType::Kinematic));
-        for (int i = 0; i < kBlocks; ++i) blocks.push_back(Add(WallBlock(i)));
+        foundation = Add(HullHouse::Foundation());
+        for (int i = 0; i < kBlocks; ++i) blocks.push_back(Add(HullHouse::Block(i)));
     }
     BodyHandle Add(const BodyDesc& desc) {
         auto body = world.CreateBody(desc);
@@ -91,7 +61,7 @@ TEST_F(SleepTest, RestingHouseSleepsWithinThreeSecondsAndStandsStill) {
 
 TEST_F(SleepTest, ABlockLandingOnTopWakesTheHouse) {
     ASSERT_GE(StepsUntilAsleep(kThreeSeconds), 0);
-    BodyDesc falling = WallBlock(kBlocks);
+    BodyDesc falling = HullHouse::Block(kBlocks);
     falling.position.y = TopY() + 0.3f;
     const BodyHandle dropped = Add(falling);
     int begins = 0;
@@ -136,7 +106,7 @@ TEST_F(SleepTest, PosesThatChangeNothingWakeNobody) {
     ASSERT_GE(StepsUntilAsleep(kThreeSeconds), 0);
     const Vec3 at = world.Position(foundation);
     const Quat turn = world.Rotation(foundation);
-    const std::vector<ColliderDesc> shape = WallBlock(0).colliders;
+    const std::vector<ColliderDesc> shape = HullHouse::Block(0).colliders;
     // Far above the house, a kinematic body moved every step, as the crane carries a block.
     const BodyHandle carried = Add(BoxBody({0, 40, 0}, Vec3(0.5f), BodyType::Kinematic));
     struct Case {
@@ -145,9 +115,12 @@ TEST_F(SleepTest, PosesThatChangeNothingWakeNobody) {
     } cases[] = {
         {"foundation set where it is", [&](int) { return world.SetPose(foundation, at, turn); }},
         {"foundation moved where it is", [&](int) { return world.MovePose(foundation, at, turn); }},
-        {"block given its own shape", [&](int) { return world.SetShape(blocks[0], shape, Vec3(1)); }},
+        {"block given its own shape",
+         [&](int) { return world.SetShape(blocks[0], shape, Vec3(1)); }},
         {"a far body carried",
-         [&](int i) { return world.SetPose(carried, {0.01f * float(i), 40, 0}, kIdentity); }},
+         [&](int i) {
+             return world.SetPose(carried, {0.01f * float(i), 40, 0}, kIdentity);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
