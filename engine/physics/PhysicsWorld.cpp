@@ -11,6 +11,7 @@
 #include "engine/physics/BodyShape.h"
 #include "engine/physics/BodyTag.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/JointTable.h"
 #include "engine/physics/ValueChecks.h"
 
 namespace engine {
@@ -169,9 +170,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     // Static bodies are refreshed by hand when moved; re-reading them every step is waste.
     _world->setForceUpdateAllAabbs(false);
     _world->getSolverInfo().m_numIterations = std::max(_settings.solverIterations, 1);
+    _joints = std::make_unique<JointTable>(*_world);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    _joints.reset();  // constraints leave before their bodies
     for (auto& slot : _slots)
         if (slot.body) Remove(*slot.body);
 }
@@ -184,6 +187,13 @@ PhysicsWorld::Body* PhysicsWorld::Find(BodyHandle handle) const {
 
 bool PhysicsWorld::IsAlive(BodyHandle body) const {
     return Find(body) != nullptr;
+}
+
+btRigidBody* PhysicsWorld::RigidOf(BodyHandle handle, btTransform& centerOfMass) const {
+    const Body* body = Find(handle);
+    if (!body) return nullptr;
+    centerOfMass = body->shape->CenterOfMass();
+    return body->rigid.get();
 }
 
 Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
@@ -245,6 +255,7 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Body* body = Find(handle);
     if (!body) return;
     WakeTouching(*body);
+    _joints->BodyDestroyed(handle);
     Remove(*body);
     Slot& slot = _slots[handle.index];
     slot.body.reset();
@@ -378,6 +389,7 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
     body->type = type;
     ApplyType(*body);
     Insert(*body);
+    _joints->BodyTypeChanged(handle);
 }
 
 float PhysicsWorld::Mass(BodyHandle handle) const {

@@ -13,6 +13,7 @@
 #include "engine/physics/ContactPair.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ConvexHull.h"
+#include "engine/physics/JointDesc.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/QueryHits.h"
@@ -22,8 +23,12 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTransform;
 
 namespace engine {
+
+class JointTable;
 
 // A rigid-body world on Bullet. Bodies are named by handles; a handle to a destroyed body is a
 // safe no-op everywhere (getters then return zeros). Positions and rotations are those of the
@@ -95,6 +100,12 @@ public:
     bool IsSleeping(BodyHandle body) const;
     void WakeUp(BodyHandle body);
 
+    // --- Joints (PhysicsWorldJoints.cpp). A joint goes with either of its bodies.
+    Result<JointHandle> CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointHandle joint);
+    bool IsAlive(JointHandle joint) const;
+    size_t JointCount() const;
+
     // --- Layers
     Result<void> SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
@@ -130,6 +141,8 @@ private:
     };
 
     Body* Find(BodyHandle handle) const;
+    // Bullet's body and where its centre of mass sits in the object's frame; null when dead.
+    btRigidBody* RigidOf(BodyHandle handle, btTransform& centerOfMass) const;
     void Insert(Body& body);
     void Remove(Body& body);
     void ApplyType(Body& body);
@@ -151,6 +164,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<JointTable> _joints;
 
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;

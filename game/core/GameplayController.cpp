@@ -6,11 +6,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "framework/input/InputController.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
-#include "game/contracts/DataContainer.h"
 
 namespace game {
 

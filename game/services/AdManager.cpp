@@ -9,6 +9,7 @@
 #include "engine/sdk/UiAdsPresenter.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameTrace.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -133,11 +134,13 @@ void AdManager::RewardedAdEndWatched(const std::string&, const std::string&) {
 void AdManager::Freeze() {
     GetWorld().GetTime().SetTimeScale(0);
     _frozen = true;
+    if (GameAudio* audio = GameAudio::Instance()) audio->SetDucked(true);
 }
 
 void AdManager::Unfreeze() {
     GetWorld().GetTime().SetTimeScale(1);
     _frozen = false;
+    if (GameAudio* audio = GameAudio::Instance()) audio->SetDucked(false);
 }
 
 }  // namespace game

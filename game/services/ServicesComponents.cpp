@@ -5,6 +5,7 @@
 #include "game/services/AnalyticsInitializer.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookInitializer.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterServicesComponents(engine::World& world) {
     registry.Register<AnalyticsManager>();
     registry.Register<AnalyticsInitializer>();
     registry.Register<FacebookInitializer>();
+    registry.Register<GameAudio>();
 }
 
 }  // namespace game

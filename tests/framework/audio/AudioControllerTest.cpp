@@ -34,21 +34,29 @@ protected:
     }
 };
 
-TEST_F(Controller, WithNothingStoredEverythingIsSilentAndMuted) {
+// A volume never stored reads as full, so a fresh install is heard; a stored 0 mutes.
+TEST_F(Controller, WithNothingStoredEverythingIsHeardAndAStoredZeroMutesIt) {
     AudioController& controller = Start();
     EXPECT_EQ(AudioController::Instance(), &controller);
-    EXPECT_FLOAT_EQ(controller.GetMusicVolume(), 0.0f);
-    EXPECT_FLOAT_EQ(controller.GetMusicSourceVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(controller.GetMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(controller.GetMusicSourceVolume(), 1.0f);
     engine::AudioClip& tone = Clip("tone", 1);
     EXPECT_FLOAT_EQ(controller.Play(&tone, 0, false), 1.0f);
     Frames(1);
     engine::AudioSource* source = controller.FindSource(&tone);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Owner().Name(), "AudioController_Sounds");
+    EXPECT_FALSE(source->Mute());
+    EXPECT_FALSE(controller.MusicSource()->Mute());
+    EXPECT_NEAR(MixLevel(), kTone, 1e-4f);
+
+    Data().SetVolumeSound(0);
+    Data().SetVolumeMusic(0);
+    Frames(1);
     EXPECT_TRUE(source->Mute());
     EXPECT_TRUE(controller.MusicSource()->Mute());
     EXPECT_NEAR(MixLevel(), 0.0f, 1e-6f);
-    // The start's fade lands after the first tick; the stored volume wins from the next.
+    // The stored volume wins over the start's fade from the next tick.
     Frames(1);
     EXPECT_FLOAT_EQ(source->Volume(), 0.0f);
 }

@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "game/services/GameOptions.h"
 #include "game/services/ProgramSetup.h"
 
 namespace e2e {
@@ -39,8 +40,9 @@ public:
         line.insert(line.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (const std::string& word : line) argv.push_back(word.c_str());
-        engine::AppOptions options =
-            engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        auto gameOptions = std::make_shared<game::GameOptions>();
+        engine::AppOptions options = engine::ParseCommandLine(
+            static_cast<int>(argv.size()), argv.data(), game::GameProgram(), gameOptions.get());
         if (options.exitNow) {
             _error = "the command line was refused";
             return;
@@ -49,7 +51,7 @@ public:
         world->SetDataDir(options.dataDir);
         world->Log().SetStderrLevel(engine::LogType::Exception);
         world->Log().OnMessage().Add([this](const engine::LogMessage& m) { log.push_back(m); });
-        app = &world->AddModule<engine::Application>(options);
+        app = &world->AddModule<engine::Application>(options, gameOptions);
         engine::Trace& trace = world->AddModule<engine::Trace>();
         if (!trace.Open(_tracePath)) {
             _error = "the trace file cannot be written";
