@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
+#include "game/services/GamePause.h"
 
 namespace game {
 
@@ -74,6 +75,7 @@ void GameplayController::ReleasedAt(float screenHeightShare) {
     GameManager* game = GameManager::Instance();
     if (!game || game->CurrentGameState() != GameStateType::Gameplay) return;
     if (game->IsTest() && screenHeightShare >= kTestButtonsShare) return;
+    if (const GamePause* pause = GamePause::Instance(); pause && pause->SwallowsTap()) return;
     ThrowBlock();
 }
 
