@@ -2,6 +2,7 @@
 
 import crane
 import levels
+import panels
 import scenery
 import sounds
 from backgrounds import BACKGROUNDS
@@ -65,6 +66,7 @@ def controllers():
         obj("BackgroundController", components=[background_controller()]),
         obj("AdManager", components=[comp("AdManager", _interstitialDelay=45)]),
         sounds.game_audio(),
+        panels.game_pause(),
     ]
 
 
@@ -311,4 +313,4 @@ def interface():
 
 def game_scene():
     return {"roots": controllers() + [crane.crane(crane.MOVEMENT_BLOCK_DATAS)] + camera_rig() +
-            world() + [sounds.add_click_sounds(interface())]}
+            world() + [sounds.add_click_sounds(panels.add_panels(interface()))]}
