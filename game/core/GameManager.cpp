@@ -23,6 +23,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GameAudio.h"
+#include "game/services/GameOptions.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void GameManager::OnDestroy() {
 void GameManager::ApplyCommandLine() {
     auto* app = GetWorld().FindModule<engine::Application>();
     if (!app) return;
-    const engine::AppOptions& options = app->Options();
+    const GameOptions& options = GameOptions::Of(*app);
     if (options.testMode) _isTest = true;
     if (options.autoplay) {
         if (_cheatManager)
