@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/data/DataManager.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct DataWorld {
         world.Log().SetStderrLevel(engine::LogType::Error);
         world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
         engine::AppOptions options;
-        options.assetsDir = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+        options.assetsDir = CRANEHOUSE_BENCH_ASSETS;
         world.AddModule<engine::Application>(options);
         data = &world.CreateObject("DataManager").AddComponent<dravent::DataManager>();
     }

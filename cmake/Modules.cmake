@@ -2,7 +2,9 @@
 function(ch_test_support target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_compile_definitions(${target} PRIVATE CRANEHOUSE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets")
+  # Absolute folders: ccache's base_dir makes __FILE__ relative to the build folder.
+  target_compile_definitions(${target} PRIVATE CRANEHOUSE_TEST_ASSETS="${PROJECT_SOURCE_DIR}/assets"
+                                               CRANEHOUSE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
 
 # Modules whose tests make GL contexts.
@@ -23,6 +25,7 @@ function(ch_module target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${M_DEPS})
   endif()
+  add_dependencies(${target} architecture)
   set_property(GLOBAL APPEND PROPERTY CRANEHOUSE_MODULES ${target})
 
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})

@@ -16,8 +16,10 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxSampleRate = 768000;
-// Our sounds are seconds long; anything this big is not a sound file we should hold in memory.
-constexpr uintmax_t kMaxFileBytes = uintmax_t(1) << 30;
+// Our sounds are seconds long; anything longer or bigger is not a sound we should hold in memory
+// (the mixer resamples it to the device's rate, which multiplies it at low file rates).
+constexpr uintmax_t kMaxFileBytes = uintmax_t(64) << 20;
+constexpr uint64_t kMaxClipSeconds = 120;
 
 uint16_t ReadU16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
@@ -153,6 +155,11 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
     if (data.size() % format->blockAlign != 0)
         return Fault(where, "'data' chunk of ", std::to_string(data.size()),
                      " bytes ends inside a frame of ", std::to_string(format->blockAlign));
+    const uint64_t frames = data.size() / format->blockAlign;
+    if (frames > kMaxClipSeconds * uint64_t(format->sampleRate))
+        return Fault(where, std::to_string(frames), " frames at ",
+                     std::to_string(format->sampleRate), " Hz last longer than ",
+                     std::to_string(kMaxClipSeconds), " s");
 
     PcmAudio audio;
     audio.channels = format->channels;

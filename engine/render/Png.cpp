@@ -23,6 +23,20 @@ std::string ImageError(const png_image& image) {
     return image.message[0] ? std::string(image.message) : std::string("unknown error");
 }
 
+// A header may claim any size; the pixels are allocated only for one that fits.
+Result<void> CheckPngSize(uint64_t width, uint64_t height, std::string_view source) {
+    if (width == 0 || height == 0)
+        return Result<void>::Fail(fmt::format("{}: the PNG has no pixels", source));
+    if (width > kPngLimits.side || height > kPngLimits.side)
+        return Result<void>::Fail(fmt::format("{}: a PNG of {}x{} pixels is larger than {} a side",
+                                              source, width, height, kPngLimits.side));
+    if (width * height > kPngLimits.pixels)
+        return Result<void>::Fail(fmt::format(
+            "{}: a PNG of {}x{} pixels needs {} MB decoded, more than the {} MB allowed", source,
+            width, height, width * height * 4 >> 20, kPngLimits.pixels * 4 >> 20));
+    return {};
+}
+
 }  // namespace
 
 Result<std::vector<uint8_t>> EncodePng(std::span<const uint8_t> rgba, int width, int height) {
@@ -61,6 +75,10 @@ Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view source)
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return Result<Image>::Fail(
             fmt::format("{}: not a readable PNG ({})", source, ImageError(image)));
+    if (auto fits = CheckPngSize(image.width, image.height, source); !fits) {
+        png_image_free(&image);
+        return fits.GetError();
+    }
     image.format = PNG_FORMAT_RGBA;
     Image out(static_cast<int>(image.width), static_cast<int>(image.height));
     const bool ok = png_image_finish_read(&image, nullptr, out.rgba.data(),
@@ -97,11 +115,10 @@ Result<Vec2i> ReadPngSize(const std::filesystem::path& path) {
     if (!ok)
         return Result<Vec2i>::Fail(
             fmt::format("{}: not a readable PNG ({})", path.string(), ImageError(image)));
-    const Vec2i size(static_cast<int>(image.width), static_cast<int>(image.height));
+    const uint64_t width = image.width, height = image.height;
     png_image_free(&image);
-    if (size.x <= 0 || size.y <= 0)
-        return Result<Vec2i>::Fail(fmt::format("{}: the PNG has no pixels", path.string()));
-    return size;
+    if (auto fits = CheckPngSize(width, height, path.string()); !fits) return fits.GetError();
+    return Vec2i(static_cast<int>(width), static_cast<int>(height));
 }
 
 Result<void> WritePng(const std::filesystem::path& path, const Image& image) {

@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// The largest image a file may hold: a texture side the GPU may lack, or 64 MB decoded, is
+// refused from the header before any pixel is allocated.
+struct PngLimits {
+    uint64_t side = 8192;
+    uint64_t pixels = 4096u * 4096u;
+};
+inline constexpr PngLimits kPngLimits{};
+
 // PNG bytes of an image (RGBA, 8 bits per channel); the image's top row is written first.
 Result<std::vector<uint8_t>> EncodePng(const Image& image);
 Result<std::vector<uint8_t>> EncodePng(std::span<const uint8_t> rgba, int width, int height);

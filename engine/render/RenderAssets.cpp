@@ -1,16 +1,20 @@
 #include "engine/render/RenderAssets.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/LimbMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/serial/AssetDatabase.h"
+#include "engine/serial/JsonText.h"
 #include "engine/serial/MakeParams.h"
 
 namespace engine {
@@ -34,11 +38,20 @@ bool ReadHexColor(const std::string& hex, Color& out) {
     return true;
 }
 
+bool IsFloat(const nlohmann::json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
+bool IsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT32_MAX);
+    return v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+}
+
 MaterialResult LoadMaterial(const AssetFile& file) {
     const std::string where = file.path.string() + ": ";
-    std::ifstream in(file.path);
-    if (!in) return MaterialResult::Fail(where + "cannot be read");
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    auto parsed = ReadJsonFile(file.path);
+    if (!parsed) return parsed.GetError();
+    const nlohmann::json& doc = parsed.Value();
     if (!doc.is_object()) return MaterialResult::Fail(where + "is not a JSON object");
     for (const auto& [key, value] : doc.items()) {
         static const char* const kKeys[] = {"shader", "color", "mainTexture", "mainTextureScale",
@@ -46,7 +59,13 @@ MaterialResult LoadMaterial(const AssetFile& file) {
         if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
             return MaterialResult::Fail(where + "unknown key '" + key + "'");
     }
-    const std::string shaderName = doc.value("shader", "Standard");
+    std::string shaderName = "Standard";
+    if (auto it = doc.find("shader"); it != doc.end()) {
+        if (!it->is_string())
+            return MaterialResult::Fail(where + "/shader: expected a shader name, got " +
+                                        Describe(*it));
+        shaderName = it->get<std::string>();
+    }
     const auto shader = FindShader(shaderName);
     if (!shader) return MaterialResult::Fail(where + "unknown shader '" + shaderName + "'");
     auto material = std::make_unique<Material>(*shader, file.name);
@@ -66,23 +85,25 @@ MaterialResult LoadMaterial(const AssetFile& file) {
         material->SetMainTexture(texture.Value().Get());
     }
     if (auto it = doc.find("mainTextureScale"); it != doc.end()) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        if (!it->is_array() || it->size() != 2 || !IsFloat((*it)[0]) || !IsFloat((*it)[1]))
             return MaterialResult::Fail(where + "/mainTextureScale is not [x, y]");
         material->SetTextureScale("_MainTex", {(*it)[0].get<float>(), (*it)[1].get<float>()});
     }
     if (auto it = doc.find("floats"); it != doc.end()) {
         if (!it->is_object()) return MaterialResult::Fail(where + "/floats is not an object");
         for (const auto& [name, value] : it->items()) {
-            if (!value.is_number())
-                return MaterialResult::Fail(where + "/floats/" + name + " is not a number");
+            if (!IsFloat(value))
+                return MaterialResult::Fail(where + "/floats/" + name +
+                                            " is not a number within a float's range");
             material->SetFloat(name, value.get<float>());
         }
     }
     if (auto it = doc.find("ints"); it != doc.end()) {
         if (!it->is_object()) return MaterialResult::Fail(where + "/ints is not an object");
         for (const auto& [name, value] : it->items()) {
-            if (!value.is_number_integer())
-                return MaterialResult::Fail(where + "/ints/" + name + " is not a whole number");
+            if (!IsInt(value))
+                return MaterialResult::Fail(where + "/ints/" + name +
+                                            " is not a whole number within 32 bits");
             material->SetInt(name, value.get<int>());
         }
     }
@@ -95,8 +116,8 @@ MaterialResult LoadMaterial(const AssetFile& file) {
         }
     }
     if (auto it = doc.find("renderQueue"); it != doc.end()) {
-        if (!it->is_number_integer())
-            return MaterialResult::Fail(where + "/renderQueue is not a whole number");
+        if (!IsInt(*it))
+            return MaterialResult::Fail(where + "/renderQueue is not a whole number within 32 bits");
         material->SetRenderQueue(it->get<int>());
     }
     return material;
@@ -178,6 +199,11 @@ void RegisterRenderAssets(AssetDatabase& assets) {
         p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
         p.Read("capRings", capRings);
         return meshes::Capsule(radius, height, segments, capRings);
+    });
+    Maker(assets, "limbs", [](MakeParams& p) {
+        std::vector<LimbPart> parts;
+        p.Read("parts", parts);
+        return meshes::Limbs(parts);
     });
     Maker(assets, "quad", [](MakeParams& p) {
         Vec2 size{1};

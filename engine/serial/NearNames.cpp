@@ -39,10 +39,12 @@ std::string Joined(const std::vector<std::string_view>& names, std::string_view 
 }  // namespace
 
 std::string NearNames(std::string_view wanted, const std::vector<std::string_view>& candidates) {
+    // The distance costs length times length: a name this long is no typo of a short one.
+    if (wanted.size() > kNearNamesLongest) return {};
     const size_t limit = std::max<size_t>(2, wanted.size() / 3);
     std::vector<std::pair<size_t, std::string_view>> near;
     for (std::string_view c : candidates) {
-        if (c.empty()) continue;
+        if (c.empty() || c.size() > kNearNamesLongest) continue;
         const size_t d = EditDistance(wanted, c);
         if (d <= limit) near.emplace_back(d, c);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -6,8 +7,12 @@
 
 namespace engine {
 
+// Names longer than this get no suggestion.
+inline constexpr size_t kNearNamesLongest = 128;
+
 // A hint for a name that matched nothing: " (did you mean a or b?)" when some candidates are
-// close, else " (known: ...)" when the list is short, else "".
+// close, else " (known: ...)" when the list is short, else "" (also for a name past
+// kNearNamesLongest).
 std::string NearNames(std::string_view wanted, const std::vector<std::string_view>& candidates);
 
 // The readable name of a C++ type for messages, without the engine's namespace.

@@ -1,6 +1,7 @@
 #include "framework/audio/AudioFrameworkComponents.h"
 
 #include "engine/core/World.h"
+#include "framework/audio/AudioClipButton.h"
 #include "framework/audio/AudioController.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioStream.h"
@@ -14,6 +15,7 @@ void RegisterAudioFrameworkComponents(engine::World& world) {
     world.Components().Register<AudioVolumeManager>();
     world.Components().Register<AudioStream>();
     world.Components().Register<AudioStreamManager>();
+    world.Components().Register<AudioClipButton>();
     // Still a running service, so scene files may name it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -8,7 +8,7 @@
 #include "framework/data/IDataManager.h"
 #include "framework/data/IJsonConverter.h"
 #include "framework/data/IPrefsManager.h"
-#include "game/services/PrefsKey.h"
+#include "game/contracts/PrefsKey.h"
 
 namespace engine {
 class World;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "framework/data/IJsonConverter.h"
-#include "game/services/PrefsKey.h"
+#include "game/contracts/PrefsKey.h"
 
 namespace dravent {
 

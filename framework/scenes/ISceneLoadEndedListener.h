@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/scenes/LoadSceneResult.h"
-#include "game/core/SceneName.h"
+#include "game/contracts/SceneName.h"
 
 namespace dravent {
 

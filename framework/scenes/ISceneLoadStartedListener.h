@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/SceneName.h"
+#include "game/contracts/SceneName.h"
 
 namespace dravent {
 

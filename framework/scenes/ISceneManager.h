@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "framework/scenes/LoadSceneResult.h"
-#include "game/core/SceneName.h"
+#include "game/contracts/SceneName.h"
 
 namespace dravent {
 

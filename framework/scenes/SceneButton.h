@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/ui/ButtonAction.h"
-#include "game/core/SceneName.h"
+#include "game/contracts/SceneName.h"
 
 namespace dravent {
 

@@ -1,5 +1,8 @@
 #include "framework/startup/Initializer.h"
 
+#include <memory>
+
+#include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "framework/scenes/SceneManager.h"
 #include "framework/startup/CoreServices.h"
@@ -9,6 +12,19 @@ namespace dravent {
 
 namespace {
 constexpr int kTargetFrameRate = 60;
+
+// The first scene is the game: without it there is nothing to play, so a bad file in it ends the
+// run (the scene manager has logged which file and why). Later loads only report.
+void StopIfFirstSceneFails(engine::World& world, ISceneManager& scenes, game::SceneName first) {
+    auto& ended = scenes.OnSceneLoadEndedEvent();
+    auto id = std::make_shared<ISceneManager::EndedEvent::Id>();
+    *id = ended.Add([&world, &ended, first, id](LoadSceneResult result, game::SceneName name) {
+        if (name != first || result == LoadSceneResult::Interrupted) return;
+        ended.Remove(*id);
+        if (result != LoadSceneResult::Failed) return;
+        if (auto* app = world.FindModule<engine::Application>()) app->RequestQuit(1);
+    });
+}
 
 engine::WaitUntil UntilLoaded(ILoadableService* service) {
     return engine::WaitUntil{[service] { return service->IsLoaded(); }};
@@ -86,9 +102,10 @@ engine::Routine Initializer::LoadServicesRoutine() {
 }
 
 void Initializer::OnAllServicesLoaded() {
-    if (ISceneManager* scenes = SceneManager::Instance())
+    if (ISceneManager* scenes = SceneManager::Instance()) {
+        StopIfFirstSceneFails(GetWorld(), *scenes, _sceneToLoad);
         scenes->ChangeScene(_sceneToLoad, true);
-    else
+    } else
         GetWorld().Log().Error("Initializer on '" + Owner().Name() +
                                "': there is no SceneManager to load the next scene with");
     GetWorld().Module<StartupState>().SetInitializationComplete();

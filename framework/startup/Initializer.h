@@ -6,7 +6,7 @@
 #include "engine/core/Routine.h"
 #include "framework/startup/ILoadableService.h"
 #include "framework/startup/LoadableMonoService.h"
-#include "game/core/SceneName.h"
+#include "game/contracts/SceneName.h"
 
 namespace dravent {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "framework/ui/UIElement.h"
-#include "game/screens/PageType.h"
+#include "game/contracts/PageType.h"
 
 namespace dravent {
 

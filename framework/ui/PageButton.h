@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "framework/ui/ButtonAction.h"
-#include "game/screens/PageType.h"
+#include "game/contracts/PageType.h"
 
 namespace dravent {
 

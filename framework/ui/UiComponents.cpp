@@ -1,7 +1,6 @@
 #include "framework/ui/UiComponents.h"
 
 #include "engine/core/World.h"
-#include "framework/ui/AudioClipButton.h"
 #include "framework/ui/DraggableUIElement.h"
 #include "framework/ui/PageButton.h"
 #include "framework/ui/PauseButton.h"
@@ -19,7 +18,6 @@ void RegisterUiComponents(engine::World& world) {
     registry.Register<UIController>();
     registry.Register<PageButton>();
     registry.Register<PauseButton>();
-    registry.Register<AudioClipButton>();
     registry.Register<SceneObjectToggleButton>();
     registry.Register<DraggableUIElement>();
     registry.Register<SafeAreaHelper>();

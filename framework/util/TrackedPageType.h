@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/util/TrackedValue.h"
-#include "game/screens/PageType.h"
+#include "game/contracts/PageType.h"
 
 namespace dravent {
 

@@ -113,6 +113,8 @@ TEST(WavCodecTest, EveryFaultIsNamedWithItsSource) {
          "64-bit float"},
         {"three channels", Wav({.channels = 3}, std::vector<uint8_t>(6, 0)), "3 channels"},
         {"zero rate", Wav({.sampleRate = 0}, frame), "sample rate 0"},
+        {"minutes at 1 Hz", Wav({.sampleRate = 1}, std::vector<uint8_t>(242, 0)),
+         "121 frames at 1 Hz last longer than 120 s"},
         {"wrong block size", Wav({.blockAlign = 4}, frame), "block size 4"},
         {"partial frame", Wav({.channels = 2}, frame), "ends inside a frame"},
         {"NaN sample", Wav({.encoding = 3, .bits = 32}, FloatBytes({0.5f, nan})),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -121,6 +122,47 @@ TEST(TextureLoading, BadFilesAndPixelsGiveMessages) {
     EXPECT_EQ(loaded.Value()->Name(), "ok");
     EXPECT_EQ(loaded.Value()->Pixels().rgba, Gradient(3, 2).rgba);
     std::filesystem::remove_all(path.parent_path());
+}
+
+// A 1x1 PNG whose header claims another size (the pixel data stays that of one pixel).
+std::vector<uint8_t> ClaimingSize(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> bytes = EncodePng(Gradient(1, 1)).Value();
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = uint8_t(width >> (24 - 8 * i));
+        bytes[20 + i] = uint8_t(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, bytes.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = uint8_t(crc >> (24 - 8 * i));
+    return bytes;
+}
+
+TEST(PngLimits, AHeaderClaimingTooManyPixelsIsRefusedBeforeDecoding) {
+    struct Case {
+        uint32_t width, height;
+        const char* says;
+    };
+    const Case cases[] = {
+        {100000, 100000, "100000x100000 pixels is larger than 8192 a side"},
+        {8193, 1, "larger than 8192 a side"},
+        {8192, 8192, "needs 256 MB decoded, more than the 64 MB allowed"},
+    };
+    const auto dir = TempDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::vector<uint8_t> bytes = ClaimingSize(c.width, c.height);
+        auto decoded = DecodePng(bytes, "textures/Huge.png");
+        ASSERT_FALSE(decoded.Ok());
+        EXPECT_NE(decoded.ErrorMessage().find("textures/Huge.png: "), std::string::npos);
+        EXPECT_NE(decoded.ErrorMessage().find(c.says), std::string::npos)
+            << decoded.ErrorMessage();
+        const auto file = dir / "Huge.png";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        auto size = ReadPngSize(file);
+        ASSERT_FALSE(size.Ok()) << "refused from the header, before the first draw";
+        EXPECT_NE(size.ErrorMessage().find(c.says), std::string::npos) << size.ErrorMessage();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ TEST_F(RenderAssetFiles, BadMaterialFilesNameTheFileAndTheFault) {
         {R"({"floats": {"_Glossiness": "high"}})", "/floats/_Glossiness"},
         {R"({"mainTexture": {"asset": "textures/Missing"}})", "/mainTexture"},
         {R"([1, 2])", "not a JSON object"},
+        {R"({"shader": 5})", "/shader: expected a shader name, got number 5"},
+        {R"({"shader": "Standard", "floats": {"_Glossiness": 1e300}})", "/floats/_Glossiness"},
+        {R"({"floats": {"_Glossiness": 1e999}})", "number overflow"},
+        {R"({"ints": {"_ZWrite": 9999999999}})", "/ints/_ZWrite"},
+        {R"({"renderQueue": -9999999999})", "/renderQueue"},
+        {R"({"mainTextureScale": [1, 1e200]})", "/mainTextureScale"},
+        {R"({"color": "#FFF)", "syntax error at line 1"},
     };
     int n = 0;
     for (const Case& c : cases) {

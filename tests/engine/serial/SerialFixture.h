@@ -148,7 +148,7 @@ protected:
     }
 
     static std::filesystem::path DataFolder() {
-        return std::filesystem::path(__FILE__).parent_path() / "../../data/serial";
+        return std::filesystem::path(CRANEHOUSE_TEST_DATA) / "serial";
     }
 
     std::filesystem::path root;

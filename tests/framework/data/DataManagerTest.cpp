@@ -6,7 +6,7 @@
 #include "engine/serial/AssetDatabase.h"
 #include "framework/data/DataManager.h"
 #include "framework/data/RegisterDataComponents.h"
-#include "game/services/DataContainer.h"
+#include "game/contracts/DataContainer.h"
 
 using dravent::DataManager;
 using dravent::IPrefsManager;

@@ -1,4 +1,4 @@
-#include "framework/ui/AudioClipButton.h"
+#include "framework/audio/AudioClipButton.h"
 
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioStreamExtensions.h"
