@@ -11,6 +11,7 @@
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/data/DataManager.h"
 #include "game/contracts/DataContainer.h"
+#include "framework/time/CrossPlatformTaptic.h"
 #include "game/core/GameTrace.h"
 
 // The music plays on the older controller's music channel, as the sound design asks; its class
@@ -73,7 +74,7 @@ void GameAudio::Reflect(engine::FieldVisitor& v) {
 
 void GameAudio::OnCreate() {
     gInstance = this;
-    ApplySoundVolume();
+    ApplyStoredVolumes();
 }
 
 void GameAudio::OnDestroy() {
@@ -83,7 +84,7 @@ void GameAudio::OnDestroy() {
 }
 
 void GameAudio::OnTick() {
-    ApplySoundVolume();
+    ApplyStoredVolumes();
 }
 
 dravent::AudioGroup* GameAudio::EffectsGroup() const {
@@ -92,7 +93,7 @@ dravent::AudioGroup* GameAudio::EffectsGroup() const {
     return groups ? groups->GetGroup(kEffectsGroup) : nullptr;
 }
 
-void GameAudio::ApplySoundVolume() {
+void GameAudio::ApplyStoredVolumes() {
     auto* groups =
         dynamic_cast<dravent::AudioGroupManager*>(dravent::AudioGroupManager::Instance());
     if (!groups) return;
@@ -102,6 +103,10 @@ void GameAudio::ApplySoundVolume() {
     const float volume = mute ? 0.0f : stored;
     SetLayer(groups->GetGroup(kEffectsGroup)->Settings(), volume * _effectsVolume, mute);
     SetLayer(groups->DefaultGroup()->Settings(), volume * _effectsVolume, mute);
+    if (dravent::AudioController* controller = Controller())
+        if (engine::AudioSource* music = controller->MusicSource())
+            if (const bool musicMute = !(StoredMusicVolume() > 0.0f); music->Mute() != musicMute)
+                music->SetMute(musicMute);
 }
 
 dravent::AudioStream* GameAudio::PlayEffect(engine::AudioClip* clip, float volume, bool loop) {
@@ -126,7 +131,12 @@ engine::AudioClip* GameAudio::PerfectClip() const {
     return _perfectClips[step].Get();
 }
 
+// The landing is felt as well as heard (unless the player switched vibration off).
 void GameAudio::PlayLanding(std::optional<BuildRate> rate) {
+    using dravent::TapticType;
+    dravent::CrossPlatformTaptic::Call(rate == BuildRate::PERFECT ? TapticType::ImpactMedium
+                                       : rate == BuildRate::BAD   ? TapticType::ImpactHeavy
+                                                                  : TapticType::ImpactLight);
     if (!rate) {
         PlayEffect(_goodClip.Get(), 1);
         return;
@@ -183,11 +193,13 @@ void GameAudio::PlayWin() {
         for (dravent::IAudioStream* stream : groups->GetStreamsByClip(_structureFinishedClip.Get()))
             dravent::AudioStreamExtensions::Stop(stream);
     PlayEffect(_winClip.Get(), 1);
+    dravent::CrossPlatformTaptic::Call(dravent::TapticType::NotificationSuccess);
 }
 
 void GameAudio::PlayLose() {
     StopSwing();
     PlayEffect(_collapseClip.Get(), 1);
+    dravent::CrossPlatformTaptic::Call(dravent::TapticType::NotificationError);
     _loseSting.Kill();
     engine::Ref<GameAudio> self = this;
     _loseSting = engine::Tweens::Of(GetWorld())

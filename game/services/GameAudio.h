@@ -60,6 +60,10 @@ public:
     void SetDucked(bool ducked);
     bool IsDucked() const { return _ducked; }
 
+    // The stored volumes, at once: sound on the effect groups, music's mute on its source (the
+    // controller would see it on its next tick). Also every frame.
+    void ApplyStoredVolumes();
+
     int PerfectRun() const { return _perfectRun; }
     engine::AudioClip* MusicClip() const;
     dravent::AudioGroup* EffectsGroup() const;
@@ -67,8 +71,6 @@ public:
 private:
     engine::AudioClip* PerfectClip() const;
     dravent::AudioStream* PlayEffect(engine::AudioClip* clip, float volume, bool loop = false);
-    // The stored sound volume on the effect groups: written only when it differs.
-    void ApplySoundVolume();
     // The music source's level: the stored music volume, ducked under an ad.
     void ApplyMusicLevel(float fade);
     void TraceMusic(const engine::AudioClip& clip) const;
