@@ -61,7 +61,7 @@ public:
             trace.Write("scene_loaded", {{"scene", scene.Name()}});
         });
         world->Module<engine::Input>();
-        engine::RegisterRenderComponents(world->Components());
+        engine::RegisterRenderComponents(*world);
         world->Module<engine::Graphics>().SetScreenSize(
             {options.windowWidth, options.windowHeight});
         if (engine::Result<void> ready = game::SetupProgram(*world, *app); !ready)
