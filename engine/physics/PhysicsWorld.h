@@ -92,7 +92,10 @@ public:
     uint64_t UserId(BodyHandle body) const;
     void SetUserId(BodyHandle body, uint64_t userId);
 
-    // A dynamic body falls asleep once it has stayed below both speeds for a while.
+    // A dynamic body falls asleep once it has stayed below both speeds for a while; a
+    // kinematic one a step after it was last moved. Bodies resting on a moved body, or on one
+    // whose shape or type changes or that goes, wake; setting the pose or shape a body has
+    // already changes nothing and wakes nobody.
     Result<void> SetSleepThresholds(BodyHandle body, float linearSpeed, float angularDegrees);
     bool IsSleeping(BodyHandle body) const;
     void WakeUp(BodyHandle body);
@@ -146,6 +149,10 @@ private:
     void ApplyConstraints(Body& body);
     void ApplyCcd(Body& body);
     void WakeTouching(const Body& body);
+    // A kinematic body was moved: awake for this step and the next.
+    void Stir(Body& body);
+    // After a step: kinematic bodies nobody moved since the last one go to sleep.
+    void SettleKinematics();
     bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);
     bool QueriesHit(QueryTriggers triggers) const;
     Result<void> CheckRay(const Ray& ray, float maxDistance) const;
@@ -162,6 +169,7 @@ private:
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     size_t _bodyCount = 0;
+    std::vector<BodyHandle> _stirred;  // awake kinematic bodies
     ContactTracker _contacts;
     ConvexHullCache _hulls;
     ContactCallback _callback;
