@@ -555,7 +555,7 @@ def flat_top():
 def big_round():
     b = Builder()
     b.round("Rotunda", (0, G, 0), mix(ACROSS, IN), family="Big", env="Steps")
-    b.roof("Cone", (0, storey(1), 0), "Big", "DownToCenter")
+    b.roof("Cone", (0, storey(1), 0), "Big", "Diagonal_RightUpToCenter")
     return level("BigRound", b, (4.6, 4.6), 3.2, 0.78, 1.25)
 
 
