@@ -10,8 +10,8 @@
 #include "framework/audio/AudioStreamExtensions.h"
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/data/DataManager.h"
-#include "game/contracts/DataContainer.h"
 #include "framework/time/CrossPlatformTaptic.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/GameTrace.h"
 
 // The music plays on the older controller's music channel, as the sound design asks; its class
@@ -66,6 +66,7 @@ void GameAudio::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_effectsVolume", _effectsVolume);
     engine::Field(v, "_swingVolume", _swingVolume);
     engine::Field(v, "_popVolume", _popVolume);
+    engine::Field(v, "_structureFinishedVolume", _structureFinishedVolume);
     engine::Field(v, "_musicFade", _musicFade);
     engine::Field(v, "_duckedMusic", _duckedMusic);
     engine::Field(v, "_loseStingDelay", _loseStingDelay);
@@ -174,7 +175,7 @@ void GameAudio::StopSwing() {
 }
 
 void GameAudio::PlayStructureFinished() {
-    PlayEffect(_structureFinishedClip.Get(), 1);
+    PlayEffect(_structureFinishedClip.Get(), _structureFinishedVolume);
 }
 
 void GameAudio::PlayFurniturePop() {

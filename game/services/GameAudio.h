@@ -90,9 +90,10 @@ private:
     float _effectsVolume = 0.8f;  // the effects group under the stored sound volume
     float _swingVolume = 0.35f;
     float _popVolume = 0.6f;
-    float _musicFade = 1.5f;       // seconds of a scenery's cross-fade
-    float _duckedMusic = 0.3f;     // share of the music volume under an ad
-    float _loseStingDelay = 0.8f;  // real seconds after the collapse
+    float _structureFinishedVolume = 0.8f;  // it often rings over the last landing's chime
+    float _musicFade = 1.5f;                // seconds of a scenery's cross-fade
+    float _duckedMusic = 0.3f;              // share of the music volume under an ad
+    float _loseStingDelay = 0.8f;           // real seconds after the collapse
     int _popEveryFrames = 4;
 
     engine::Ref<dravent::AudioStream> _swingStream;
