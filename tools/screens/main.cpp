@@ -209,7 +209,7 @@ public:
         world->AddModule<engine::Trace>();
         world->Module<engine::Input>();
         world->AddModule<engine::AppLifecycle>();
-        engine::RegisterRenderComponents(world->Components());
+        engine::RegisterRenderComponents(*world);
         engine::Graphics& graphics = world->Module<engine::Graphics>();
         graphics.SetScreenSize({app.windowWidth, app.windowHeight});
         auto context = engine::GraphicsContext::CreateOffscreen(app.windowWidth, app.windowHeight);
