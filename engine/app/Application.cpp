@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
@@ -105,6 +106,7 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     });
 
     world.Module<Input>();
+    world.AddModule<AppLifecycle>();
     if (Result<void> graphics = StartGraphics(world, options, program); !graphics) {
         world.Log().Error(graphics.ErrorMessage());
         trace.Write("exit", {{"code", 1}, {"reason", graphics.ErrorMessage()}});

@@ -6,6 +6,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookInitializer.h"
 #include "game/services/GameAudio.h"
+#include "game/services/GamePause.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterServicesComponents(engine::World& world) {
     registry.Register<AnalyticsInitializer>();
     registry.Register<FacebookInitializer>();
     registry.Register<GameAudio>();
+    registry.Register<GamePause>();
 }
 
 }  // namespace game

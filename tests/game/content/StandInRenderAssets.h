@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/LimbMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Sprite.h"
@@ -108,6 +109,11 @@ inline void RegisterStandInRenderAssets(engine::AssetDatabase& assets) {
         p.Read("size", size);
         return meshes::Box(size);
     });
+    detail::Maker(assets, "limbs", [](MakeParams& p) {
+        std::vector<engine::LimbPart> parts;
+        p.Read("parts", parts);
+        return meshes::Limbs(parts);
+    });
     detail::Maker(assets, "wedge", [](MakeParams& p) {
         engine::Vec3 size{1};
         float front = 0;
@@ -145,6 +151,11 @@ inline void RegisterStandInRenderAssets(engine::AssetDatabase& assets) {
         int cellsX = 1, cellsZ = 1;
         p.Read("size", size), p.Read("cellsX", cellsX), p.Read("cellsZ", cellsZ);
         return meshes::Plane(size, cellsX, cellsZ);
+    });
+    detail::Maker(assets, "pyramid", [](MakeParams& p) {
+        engine::Vec3 size{1};
+        p.Read("size", size);
+        return meshes::Pyramid(size);
     });
     detail::Maker(assets, "quad", [](MakeParams& p) {
         engine::Vec2 size{1};

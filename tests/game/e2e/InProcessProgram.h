@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/Application.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -61,6 +62,7 @@ public:
             trace.Write("scene_loaded", {{"scene", scene.Name()}});
         });
         world->Module<engine::Input>();
+        world->AddModule<engine::AppLifecycle>();
         engine::RegisterRenderComponents(world->Components());
         world->Module<engine::Graphics>().SetScreenSize(
             {options.windowWidth, options.windowHeight});
