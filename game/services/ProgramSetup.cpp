@@ -60,9 +60,9 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     // The UI brings its event system; a second one would deliver every click twice.
     world.Module<engine::EventSystem>();
 
-    engine::Physics::RegisterComponents(world.Components());
-    engine::RegisterRenderComponents(world.Components());
-    engine::RegisterUiComponents(world.Components());
+    engine::RegisterPhysicsComponents(world);
+    engine::RegisterRenderComponents(world);
+    engine::RegisterUiComponents(world);
     engine::RegisterAudioComponents(world);
     dravent::RegisterFrameworkComponents(world);
     RegisterCoreComponents(world);
