@@ -4,6 +4,8 @@
 //     draw list (what is uploaded; no GPU). Thread CPU time per frame and heap allocations per
 //     frame, beside a bare loop that samples the same keys with inline lerps and multiplies the
 //     same matrices.
+//     The same 30 in whole world frames (physics carrying the limbs' kinematic bodies): the
+//     heap allocations per frame.
 //  2. A physics step with 10 limp figures tumbling onto the ground, through the engine's
 //     physics module (transforms synced in, bodies stepped, poses written back), beside the same
 //     bodies and constraints in a bare Bullet world with the same settings.
@@ -126,6 +128,28 @@ void BM_AnimatedCharacters(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimatedCharacters)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// The same 30 in a whole world frame: their animators, the physics steps that carry the
+// kinematic limbs after the bones (their joints idle), the tweens, the ticks.
+void BM_AnimatedCharactersWorldFrame(benchmark::State& state) {
+    auto town = std::make_unique<Town>();
+    for (int i = 0; i < 600; ++i) town->world.Step(kFrame);  // every clip through a few loops
+    std::vector<double> times;
+    times.reserve(kFrames);
+    const uint64_t before = benchsupport::HeapAllocations();
+    for (auto _ : state) {
+        const double start = ThreadMicroseconds();
+        town->world.Step(kFrame);
+        times.push_back(ThreadMicroseconds() - start);
+    }
+    const double allocations =
+        double(benchsupport::HeapAllocations() - before) / double(state.iterations());
+    state.counters["median_frame_us"] = Median(times);
+    state.counters["allocations/frame"] = allocations;
+    benchsupport::Goal("30 animated characters, whole world frame: heap allocations per frame",
+                       allocations, kAllocationGoal, "");
+}
+BENCHMARK(BM_AnimatedCharactersWorldFrame)->Iterations(kFrames);
+
 // The bare thing: per character, 11 bones of 2-5 keys each, a lerp (nlerp for rotations) per
 // bone, a local matrix and its product with the parent's, for all 30.
 void BM_BareSamplingLoop(benchmark::State& state) {
@@ -139,6 +163,7 @@ void BM_BareSamplingLoop(benchmark::State& state) {
         keys[size_t(i)] = {0.2f * float(i % kKeys), Euler(float(i % 7) * 5, 0, float(i % 3))};
     std::vector<Mat4> world(size_t(kCharacters * kBones));
     std::vector<double> times;
+    times.reserve(kFrames);
     float clock = 0;
     for (auto _ : state) {
         const double start = ThreadMicroseconds();

@@ -36,7 +36,9 @@ constexpr const char* kStartScene = "InitScene";
 engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
     const GameOptions& game = GameOptions::Of(app);
-    auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
+    auto storage = engine::OpenAssetStorage(options.assetsDir);
+    if (!storage) return storage.GetError();
+    auto& assets = world.AddModule<engine::AssetDatabase>(std::move(storage).Value());
     assets.SetRepeatable(options.headless || options.frames.has_value());
     engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
