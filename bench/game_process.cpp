@@ -5,6 +5,7 @@
 // build/game/cranehouse beside this one's folder, or $CRANEHOUSE_BINARY.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/Goals.h"
@@ -68,20 +70,29 @@ std::optional<double> SecondsToFirstScreen(const std::string& mode) {
     const pid_t pid = Spawn(args);
     if (pid < 0) return std::nullopt;
     std::optional<double> seconds;
-    // Blocks until the program opens its trace, early in its start.
-    if (std::FILE* in = std::fopen(pipe.c_str(), "r")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, in)) {
-            const std::string text = line;
-            if (text.find("\"page_shown\"") != std::string::npos &&
-                text.find("\"TapToStart\"") != std::string::npos) {
+    // Blocks until the program opens its trace, early in its start. A start that shows no
+    // page within 20 s counts as failed rather than hanging the bench.
+    const int in = open(pipe.c_str(), O_RDONLY);
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
+    std::string text;
+    char chunk[4096];
+    while (in >= 0 && !seconds && Clock::now() < deadline) {
+        pollfd ready{in, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t got = read(in, chunk, sizeof chunk);
+        if (got <= 0) break;  // the program ended
+        text.append(chunk, size_t(got));
+        for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            const std::string_view line(text.data(), end);
+            if (line.find("\"page_shown\"") != std::string_view::npos &&
+                line.find("\"TapToStart\"") != std::string_view::npos) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
                 break;
             }
         }
-        kill(pid, SIGKILL);  // it would play on: nothing more to measure
-        std::fclose(in);
     }
+    kill(pid, SIGKILL);  // it would play on: nothing more to measure
+    if (in >= 0) close(in);
     int status = 0;
     waitpid(pid, &status, 0);
     return seconds;

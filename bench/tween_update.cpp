@@ -59,6 +59,12 @@ inline float BareEase(int kind, float t) {
     }
 }
 
+// Both update loops run for one easing and for mixed easings, five times each.
+void OneAndMixed(benchmark::internal::Benchmark* b) {
+    b->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+    b->ReportAggregatesOnly(true);
+}
+
 // 100,000 tweens of floats, all with the default easing or with the easings mixed (arg 1).
 void TweenUpdate(benchmark::State& state) {
     const bool mixed = state.range(0) != 0;
@@ -82,13 +88,7 @@ void TweenUpdate(benchmark::State& state) {
         static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(TweenUpdate)
-    ->ArgName("mixed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(TweenUpdate)->Apply(OneAndMixed);
 
 // The least a hand-written tween does: advance its clock, ease with the formula written out,
 // write the float into a plain array. The duration's inverse is kept, as a hand-made loop
@@ -112,13 +112,7 @@ void BareEasingLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(BareEasingLoop)
-    ->ArgName("mixed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BareEasingLoop)->Apply(OneAndMixed);
 
 // Start a batch of short tweens with callbacks and delayed calls and run them to their end.
 void StartAndFinish(benchmark::State& state) {
