@@ -330,6 +330,7 @@ std::shared_ptr<SceneLoadOperation> AssetDatabase::LoadSceneAsync(std::string_vi
         operation->Finish(name.GetError());
         return operation;
     }
+    operation->_startFrame = GetWorld().GetTime().FrameCount();
     _sceneLoads.push_back(operation);
     StartParsing(*operation);
     return operation;
@@ -365,7 +366,10 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
 void AssetDatabase::Advance(SceneLoadOperation& op) {
     using State = SceneLoadOperation::State;
     if (op._state == State::Parsing) {
-        if (!_repeatable && !op._parsed.load(std::memory_order_acquire)) return;
+        // However fast the worker, a background load ends in a later frame than it started.
+        if (!_repeatable && (op._startFrame == GetWorld().GetTime().FrameCount() ||
+                             !op._parsed.load(std::memory_order_acquire)))
+            return;
         op._worker.join();
         if (!op._sceneJson) {
             const std::string file = "scenes/" + op._sceneName + ".json";

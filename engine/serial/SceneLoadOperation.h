@@ -48,6 +48,7 @@ private:
     // Written by the worker until `_parsed` is set; the main thread's afterwards.
     std::thread _worker;
     std::atomic<bool> _parsed{false};
+    uint64_t _startFrame = 0;
     std::optional<Result<nlohmann::json>> _sceneJson;
     std::map<std::string, Result<nlohmann::json>, std::less<>> _templateJson;
 

@@ -22,6 +22,7 @@ struct FreeTypeLibrary {
 struct Font::Face {
     std::shared_ptr<FreeTypeLibrary> library;
     FT_Face face = nullptr;
+    std::string bytes;  // the file, when the face was opened from memory
     ~Face() {
         if (face) FT_Done_Face(face);
     }

@@ -25,10 +25,16 @@ public:
     Result<std::unique_ptr<Font>> LoadSystemFont(std::string_view family,
                                                  FontStyle style = FontStyle::Regular) const;
     Result<std::unique_ptr<Font>> LoadFontFile(const std::string& path) const;
+    // A font file's bytes (from an asset storage); `where` names them in messages and as the
+    // font's path.
+    Result<std::unique_ptr<Font>> LoadFontBytes(std::string bytes, const std::string& where) const;
 
 private:
     struct Handles;
     explicit FontLibrary(std::unique_ptr<Handles> handles);
+    // A font of an opened face that has what texts need.
+    Result<std::unique_ptr<Font>> Checked(std::shared_ptr<Font::Face> face,
+                                          const std::string& path) const;
     std::unique_ptr<Handles> _handles;
 };
 

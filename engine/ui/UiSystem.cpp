@@ -5,6 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -80,7 +81,7 @@ Result<Font*> UiSystem::GetFont(std::string_view family, FontStyle style) {
         }
         if (!_fontLibrary) {
             entry.error = _fontLibraryError;
-        } else if (auto font = _fontLibrary->LoadSystemFont(family, style)) {
+        } else if (auto font = LoadFont(family, style)) {
             entry.font = std::move(font).Value();
         } else {
             entry.error = font.ErrorMessage();
@@ -96,6 +97,21 @@ void UiSystem::ChangeAllCanvases() {
     for (const Ref<Canvas>& c : _canvases)
         if (c) c->MarkChanged();
     _drawListStale = true;
+}
+
+Result<std::unique_ptr<Font>> UiSystem::LoadFont(std::string_view family, FontStyle style) {
+    // A font shipped with the assets comes first: a phone has no fontconfig to ask.
+    if (const auto* assets = GetWorld().FindModule<AssetDatabase>()) {
+        const AssetStorage& storage = assets->Storage();
+        const std::string file =
+            "fonts/" + std::string(family) + "-" + std::string(EnumToString(style)) + ".ttf";
+        if (storage.Contains(file)) {
+            auto bytes = storage.ReadAll(file);
+            if (!bytes) return bytes.GetError();
+            return _fontLibrary->LoadFontBytes(std::move(bytes).Value(), storage.Where(file));
+        }
+    }
+    return _fontLibrary->LoadSystemFont(family, style);
 }
 
 void UiSystem::AddCanvas(Canvas& canvas) {

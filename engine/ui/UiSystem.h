@@ -58,7 +58,9 @@ public:
     // The screen rect free of notches, in pixels from the bottom left; all of it by default.
     Rect SafeArea() const;
 
-    // An installed font by family and style, opened once. The error names what is missing.
+    // A font by family and style, opened once: the assets' fonts/<family>-<Style>.ttf
+    // ("fonts/DejaVu Sans-Bold.ttf") when they hold one, else the installed one. The error names
+    // what is missing.
     Result<Font*> GetFont(std::string_view family, FontStyle style = FontStyle::Regular);
 
     void AddCanvas(Canvas& canvas);
@@ -91,6 +93,7 @@ public:
     }
 
 private:
+    Result<std::unique_ptr<Font>> LoadFont(std::string_view family, FontStyle style);
     template <class Visit>
     void WalkCanvas(Canvas& canvas, Visit& visit) {
         UiNodeState root;
