@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/StopSignals.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
@@ -55,6 +56,11 @@ void RunFrames(World& world, Application& app) {
     const bool fixed = options.headless || options.frames.has_value();
     auto last = Clock::now();
     while (!app.QuitRequested()) {
+        if (const int signal = StopSignals::Pending()) {
+            world.Log().Warning(fmt::format("{}: stopping", StopSignalName(signal)));
+            app.RequestQuit(128 + signal);
+            break;
+        }
         float delta = 1.0f / 60.0f;
         if (!fixed) {
             const int fps = world.GetTime().TargetFrameRate();
@@ -88,6 +94,7 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     if (options.exitNow) return *options.exitNow;
     options.dataDir = ResolveDataDir(options);
     options.assetsDir = ResolveAssetsDir(options, argc > 0 ? argv[0] : "cranehouse");
+    const StopSignals signals;  // before SDL starts, so that it installs none of its own
 
     World world(options.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
@@ -120,8 +127,11 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     }
     RunFrames(world, app);
     const int code = app.ExitCode();
-    trace.Write("exit",
-                {{"code", code}, {"frames", static_cast<long long>(world.GetTime().FrameCount())}});
+    const auto frames = static_cast<long long>(world.GetTime().FrameCount());
+    if (const int signal = StopSignals::Pending())
+        trace.Write("exit", {{"code", code}, {"frames", frames}, {"signal", StopSignalName(signal)}});
+    else
+        trace.Write("exit", {{"code", code}, {"frames", frames}});
     return code;
 }
 

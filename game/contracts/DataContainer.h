@@ -35,6 +35,7 @@ public:
 
 private:
     dravent::IDataManager& _dataManager;
+    mutable bool _reportedNegativeLevel = false;
 };
 
 }  // namespace game
