@@ -6,31 +6,46 @@
 
 #include "engine/core/Result.h"
 
+namespace CLI {
+class App;
+}
+
 namespace engine {
 
-// Everything the command line can say. One place, so --help lists it all.
+// Who the program is. The engine's own demo is the default; a game gives its own.
+struct ProgramInfo {
+    std::string name = "engine-demo";   // messages, the data folder and the log file carry it
+    std::string title = "Engine demo";  // the window's title
+    std::string about = "The engine's demo scene";  // the first line of --help
+    std::string assetsVariable = "ENGINE_ASSETS";   // the environment variable naming the assets
+};
+
+// The program's own command-line options beside the engine's: it adds them to the parser and
+// reads what was parsed. The application keeps it, so the program finds its options there.
+class OptionsExtension {
+public:
+    virtual ~OptionsExtension() = default;
+    virtual void AddTo(CLI::App& parser) = 0;
+    // After a successful parse; a failure (its message printed after the program's name) ends
+    // the run with code 2.
+    virtual Result<void> Read() { return {}; }
+};
+
+// Everything the engine's part of the command line can say.
 struct AppOptions {
     bool headless = false;           // no window, no GL; fixed 1/60 s frames
     bool offscreen = false;          // render without a display
     std::optional<uint64_t> frames;  // stop after this many frames
-    bool autoplay = false;
-    bool testMode = false;
-    bool dev = false;  // development run: the framework's editor logger writes
+    bool dev = false;                // development run: the framework's editor logger writes
     std::string screenshot;
     std::optional<uint64_t> screenshotFrame;
     std::filesystem::path dataDir;
     std::optional<uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
-    bool adsEnabled = true;
     std::filesystem::path trace;
-    std::string taps;  // "random" taps at random moments
-    std::optional<int> level;
-    bool captureIcons = false;
-    int safeAreaTop = 0;
-    int safeAreaBottom = 0;
     std::filesystem::path assetsDir;
-    bool demo = false;  // the engine's demo scene instead of the game
+    bool demo = false;  // the engine's demo scene instead of the program's set-up
 
     bool WantsGraphics() const { return !headless; }
     // The frame --screenshot takes: --at-frame, else the last of --frames, else 60.
@@ -40,14 +55,16 @@ struct AppOptions {
     std::optional<int> exitNow;
 };
 
-// Parses the command line; --help prints the usage and sets exitNow to 0, bad arguments print
-// what is wrong and set it to 2.
-AppOptions ParseCommandLine(int argc, const char* const* argv);
+// Parses the command line, the program's extension's options included; --help prints the
+// usage and sets exitNow to 0, bad arguments print what is wrong and set it to 2.
+AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& program = {},
+                            OptionsExtension* extension = nullptr);
 
-// The data folder: --data-dir, else $XDG_DATA_HOME/cranehouse, else ~/.local/share/cranehouse.
-std::filesystem::path ResolveDataDir(const AppOptions& options);
-// The assets folder: --assets, else $CRANEHOUSE_ASSETS, else ./assets next to the binary's
-// source tree, else ./assets.
-std::filesystem::path ResolveAssetsDir(const AppOptions& options, const char* argv0);
+// The data folder: --data-dir, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
+std::filesystem::path ResolveDataDir(const AppOptions& options, const ProgramInfo& program = {});
+// The assets folder: --assets, else the program's assets variable, else ./assets next to the
+// binary's source tree, else ./assets.
+std::filesystem::path ResolveAssetsDir(const AppOptions& options, const char* argv0,
+                                       const ProgramInfo& program = {});
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
@@ -24,14 +25,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
-Result<void> StartGraphics(World& world, const AppOptions& options) {
+Result<void> StartGraphics(World& world, const AppOptions& options, const ProgramInfo& program) {
     RegisterRenderComponents(world.Components());
     Graphics& graphics = world.Module<Graphics>();
     graphics.SetScreenSize({options.windowWidth, options.windowHeight});
     if (!options.WantsGraphics()) return {};
     auto context = options.offscreen
                        ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight)
-                       : GraphicsContext::OpenWindow({.title = "Cranehouse",
+                       : GraphicsContext::OpenWindow({.title = program.title,
                                                       .width = options.windowWidth,
                                                       .height = options.windowHeight});
     if (!context) {
@@ -90,18 +91,20 @@ void RunFrames(World& world, Application& app) {
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
-    AppOptions options = ParseCommandLine(argc, argv);
+    const ProgramInfo& program = entry.program;
+    AppOptions options = ParseCommandLine(argc, argv, program, entry.options.get());
     if (options.exitNow) return *options.exitNow;
-    options.dataDir = ResolveDataDir(options);
-    options.assetsDir = ResolveAssetsDir(options, argc > 0 ? argv[0] : "cranehouse");
+    options.dataDir = ResolveDataDir(options, program);
+    options.assetsDir =
+        ResolveAssetsDir(options, argc > 0 ? argv[0] : program.name.c_str(), program);
     const StopSignals signals;  // before SDL starts, so that it installs none of its own
 
     World world(options.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     world.SetDataDir(options.dataDir);
-    world.Log().OpenFile(options.dataDir / "cranehouse.log");
+    world.Log().OpenFile(options.dataDir / (program.name + ".log"));
     world.Log().SetStderrLevel(options.dev ? LogType::Info : LogType::Warning);
-    Application& app = world.AddModule<Application>(options);
+    Application& app = world.AddModule<Application>(options, entry.options);
 
     Trace& trace = world.AddModule<Trace>();
     if (!options.trace.empty() && !trace.Open(options.trace)) return 1;
@@ -110,7 +113,8 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     });
 
     world.Module<Input>();
-    if (Result<void> graphics = StartGraphics(world, options); !graphics) {
+    world.AddModule<AppLifecycle>();
+    if (Result<void> graphics = StartGraphics(world, options, program); !graphics) {
         world.Log().Error(graphics.ErrorMessage());
         trace.Write("exit", {{"code", 1}, {"reason", graphics.ErrorMessage()}});
         return 1;

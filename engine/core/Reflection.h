@@ -3,6 +3,7 @@
 // same description drives loading from files, instantiation (copy with remapped references) and
 // debug dumps.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,13 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
+// A list of owned objects: each element keeps its address however the list grows.
+template <class T>
+struct IsOwnedList : std::false_type {};
+template <class T, class D, class A>
+struct IsOwnedList<std::vector<std::unique_ptr<T, D>, A>> : std::true_type {
+    using Element = T;
+};
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) {
     t.Reflect(v);
@@ -163,6 +171,19 @@ const FieldType& FieldTypeOf() {
                 *static_cast<T*>(p) = Ref<Target>(typed);
                 return true;
             };
+        } else if constexpr (detail::IsOwnedList<T>::value) {
+            using E = typename detail::IsOwnedList<T>::Element;
+            t.kind = FieldKind::List;
+            t.typeName = "List";
+            t.element = &FieldTypeOf<E>();
+            t.size = [](const void* p) { return static_cast<const T*>(p)->size(); };
+            t.resize = [](void* p, size_t n) {
+                auto& list = *static_cast<T*>(p);
+                const size_t had = list.size();
+                list.resize(n);
+                for (size_t i = had; i < n; ++i) list[i] = std::make_unique<E>();
+            };
+            t.at = [](void* p, size_t i) -> void* { return (*static_cast<T*>(p))[i].get(); };
         } else if constexpr (detail::IsVector<T>::value) {
             using E = typename detail::IsVector<T>::Element;
             t.kind = FieldKind::List;

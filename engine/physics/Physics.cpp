@@ -8,6 +8,7 @@
 #include "engine/physics/BodyShape.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,6 +106,7 @@ void Physics::RegisterComponents(ComponentRegistry& registry) {
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
     registry.Register<MeshCollider>();
+    registry.Register<Joint>();
 }
 
 // --- Entries

@@ -12,6 +12,8 @@ struct PhysicsSettings {
     // Dynamic bodies fall asleep after resting below these speeds (m/s, degrees/s).
     float sleepLinearSpeed = 0.1f;
     float sleepAngularSpeed = 6.0f;
+    // ... for this long (s).
+    float sleepDelay = 1.0f;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/physics/BodyShape.h"
 #include "engine/physics/BodyTag.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/JointTable.h"
 #include "engine/physics/ValueChecks.h"
 
 namespace engine {
@@ -53,6 +54,14 @@ btVector3 Factor(uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
 
 const BodyTag* TagOf(const btCollisionObject* object) {
     return static_cast<const BodyTag*>(object->getUserPointer());
+}
+
+// Poses closer than this are the same pose: a re-set from a transform's float round trip must
+// not wake a resting house.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    const btQuaternion p = a.getRotation(), q = b.getRotation();
+    const btQuaternion d = p.dot(q) < 0 ? p + q : p - q;  // q and -q are the same turn
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f && d.length2() < 1e-12f;
 }
 
 // Layer mask and trigger choice of one query; ignores Bullet's own collision groups so that
@@ -140,6 +149,10 @@ struct PhysicsWorld::Body : BodyTag {
     bool collisionEnabled = true;
     bool continuous = false;
     bool inWorld = false;
+    // A kinematic body stays awake while it is moved and for the step after; then it sleeps
+    // until it is moved again, so that what rests on it can sleep too.
+    bool posed = false;
+    bool stirred = false;  // listed in _stirred
 
     btTransform ObjectTransform() const {
         return rigid->getWorldTransform() * shape->CenterOfMass().inverse();
@@ -157,9 +170,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     // Static bodies are refreshed by hand when moved; re-reading them every step is waste.
     _world->setForceUpdateAllAabbs(false);
     _world->getSolverInfo().m_numIterations = std::max(_settings.solverIterations, 1);
+    _joints = std::make_unique<JointTable>(*_world);
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    _joints.reset();  // constraints leave before their bodies
     for (auto& slot : _slots)
         if (slot.body) Remove(*slot.body);
 }
@@ -172,6 +187,13 @@ PhysicsWorld::Body* PhysicsWorld::Find(BodyHandle handle) const {
 
 bool PhysicsWorld::IsAlive(BodyHandle body) const {
     return Find(body) != nullptr;
+}
+
+btRigidBody* PhysicsWorld::RigidOf(BodyHandle handle, btTransform& centerOfMass) const {
+    const Body* body = Find(handle);
+    if (!body) return nullptr;
+    centerOfMass = body->shape->CenterOfMass();
+    return body->rigid.get();
 }
 
 Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
@@ -233,6 +255,7 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
     Body* body = Find(handle);
     if (!body) return;
     WakeTouching(*body);
+    _joints->BodyDestroyed(handle);
     Remove(*body);
     Slot& slot = _slots[handle.index];
     slot.body.reset();
@@ -274,10 +297,10 @@ void PhysicsWorld::ApplyType(Body& body) {
         rigid.setMassProps(0, btVector3(0, 0, 0));  // sets the static flag
         if (body.type == BodyType::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid.setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
-        // Kinematic bodies are moved from outside and must never sleep; static ones need no
-        // per-step refresh at all.
-        rigid.forceActivationState(body.type == BodyType::Kinematic ? DISABLE_DEACTIVATION
-                                                                    : ISLAND_SLEEPING);
+        // Static bodies need no per-step refresh at all; a kinematic one starts awake to meet
+        // what is where it now stands, and sleeps once it is left alone.
+        rigid.forceActivationState(ISLAND_SLEEPING);
+        if (body.type == BodyType::Kinematic) Stir(body);
     }
     rigid.setLinearVelocity(btVector3(0, 0, 0));
     rigid.setAngularVelocity(btVector3(0, 0, 0));
@@ -314,9 +337,42 @@ void PhysicsWorld::WakeTouching(const Body& body) {
         const btCollisionObject* other = nullptr;
         if (m->getBody0() == body.rigid.get()) other = m->getBody1();
         if (m->getBody1() == body.rigid.get()) other = m->getBody0();
-        if (other && !other->isStaticOrKinematicObject())
+        // A pair whose boxes merely overlap has no points: nothing rests on the body there.
+        if (other && !other->isStaticOrKinematicObject() && m->getNumContacts() > 0)
             const_cast<btCollisionObject*>(other)->activate(true);
     }
+}
+
+void PhysicsWorld::Stir(Body& body) {
+    if (body.type != BodyType::Kinematic) return;
+    body.rigid->forceActivationState(ACTIVE_TAG);
+    body.rigid->setDeactivationTime(0);
+    body.posed = true;
+    if (!body.stirred) {
+        body.stirred = true;
+        _stirred.push_back(body.handle);
+    }
+}
+
+void PhysicsWorld::SettleKinematics() {
+    size_t kept = 0;
+    for (BodyHandle handle : _stirred) {
+        Body* body = Find(handle);
+        if (!body) continue;
+        if (body->type == BodyType::Kinematic && body->posed) {
+            body->posed = false;
+            _stirred[kept++] = handle;
+            continue;
+        }
+        body->stirred = false;
+        if (body->type != BodyType::Kinematic) continue;
+        // Left alone for a whole step: its velocity is zero now, it is as good as static.
+        btRigidBody& rigid = *body->rigid;
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        rigid.forceActivationState(ISLAND_SLEEPING);
+    }
+    _stirred.resize(kept);
 }
 
 BodyType PhysicsWorld::Type(BodyHandle handle) const {
@@ -333,6 +389,7 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
     body->type = type;
     ApplyType(*body);
     Insert(*body);
+    _joints->BodyTypeChanged(handle);
 }
 
 float PhysicsWorld::Mass(BodyHandle handle) const {
@@ -373,6 +430,7 @@ bool PhysicsWorld::RescaleInPlace(Body& body, std::span<const ColliderDesc> coll
         rigid.updateInertiaTensor();
         rigid.activate(true);
     }
+    Stir(body);
     if (body.inWorld) _world->updateSingleAabb(&rigid);
     return true;
 }
@@ -381,10 +439,11 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
                                     const Vec3& scale) {
     Body* body = Find(handle);
     if (!body) return {};
-    if (std::equal(colliders.begin(), colliders.end(), body->colliders.begin(),
-                   body->colliders.end()) &&
-        RescaleInPlace(*body, colliders, scale))
-        return {};
+    const bool sameColliders = std::equal(colliders.begin(), colliders.end(),
+                                          body->colliders.begin(), body->colliders.end());
+    // The shape it has already: nothing changes and nothing wakes.
+    if (sameColliders && scale == body->scale) return {};
+    if (sameColliders && RescaleInPlace(*body, colliders, scale)) return {};
     auto shape = BodyShape::Build(colliders, scale, _hulls);
     if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
     const btTransform object = body->ObjectTransform();
@@ -421,11 +480,17 @@ Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, cons
     if (auto ok = CheckPose("SetPose", position, rotation); !ok) return ok;
     Body* body = Find(handle);
     if (!body) return {};
+    const btTransform target =
+        ToBt(position, glm::normalize(rotation)) * body->shape->CenterOfMass();
+    // Setting the pose a body already has is no move: nothing wakes.
+    if (SamePose(body->rigid->getWorldTransform(), target) &&
+        SamePose(body->rigid->getInterpolationWorldTransform(), target))
+        return {};
     WakeTouching(*body);
-    body->rigid->setCenterOfMassTransform(ToBt(position, glm::normalize(rotation)) *
-                                          body->shape->CenterOfMass());
+    body->rigid->setCenterOfMassTransform(target);
     _world->updateSingleAabb(body->rigid.get());
     if (body->type == BodyType::Dynamic) body->rigid->activate(true);
+    Stir(*body);
     return {};
 }
 
@@ -435,8 +500,11 @@ Result<void> PhysicsWorld::MovePose(BodyHandle handle, const Vec3& position, con
     if (!body) return {};
     if (body->type != BodyType::Kinematic) return SetPose(handle, position, rotation);
     // Only the target changes; the step reads the motion from the previous pose to this one.
-    body->rigid->setWorldTransform(ToBt(position, glm::normalize(rotation)) *
-                                   body->shape->CenterOfMass());
+    const btTransform target =
+        ToBt(position, glm::normalize(rotation)) * body->shape->CenterOfMass();
+    if (SamePose(body->rigid->getWorldTransform(), target)) return {};
+    body->rigid->setWorldTransform(target);
+    Stir(*body);
     return {};
 }
 
@@ -573,13 +641,14 @@ Result<void> PhysicsWorld::SetSleepThresholds(BodyHandle handle, float linearSpe
 
 bool PhysicsWorld::IsSleeping(BodyHandle handle) const {
     const Body* body = Find(handle);
-    return body && body->type == BodyType::Dynamic &&
+    return body && body->type != BodyType::Static &&
            body->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 void PhysicsWorld::WakeUp(BodyHandle handle) {
     Body* body = Find(handle);
     if (body && body->type == BodyType::Dynamic) body->rigid->activate(true);
+    if (body) Stir(*body);
 }
 
 Result<void> PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -619,8 +688,11 @@ Result<void> PhysicsWorld::Step(float fixedDt) {
     if (_delivering) return Result<void>::Fail("Step: called from inside a contact callback");
     if (!IsFinite(fixedDt) || fixedDt <= 0)
         return Result<void>::Fail(fmt::format("Step: time step must be positive, got {}", fixedDt));
+    // Bullet keeps the delay in one global; every world sets its own before it steps.
+    gDeactivationTime = _settings.sleepDelay;
     // No sub-steps: with maxSubSteps 0 Bullet takes exactly one step of the given length.
     _world->stepSimulation(fixedDt, 0, fixedDt);
+    SettleKinematics();
     _contacts.Gather(*_dispatcher, _settings.contactDistance);
     if (_callback) {
         _delivering = true;

@@ -13,6 +13,7 @@
 #include "engine/physics/ContactPair.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/ConvexHull.h"
+#include "engine/physics/JointDesc.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/QueryHits.h"
@@ -22,8 +23,12 @@ class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btTransform;
 
 namespace engine {
+
+class JointTable;
 
 // A rigid-body world on Bullet. Bodies are named by handles; a handle to a destroyed body is a
 // safe no-op everywhere (getters then return zeros). Positions and rotations are those of the
@@ -87,10 +92,19 @@ public:
     uint64_t UserId(BodyHandle body) const;
     void SetUserId(BodyHandle body, uint64_t userId);
 
-    // A dynamic body falls asleep once it has stayed below both speeds for a while.
+    // A dynamic body falls asleep once it has stayed below both speeds for a while; a
+    // kinematic one a step after it was last moved. Bodies resting on a moved body, or on one
+    // whose shape or type changes or that goes, wake; setting the pose or shape a body has
+    // already changes nothing and wakes nobody.
     Result<void> SetSleepThresholds(BodyHandle body, float linearSpeed, float angularDegrees);
     bool IsSleeping(BodyHandle body) const;
     void WakeUp(BodyHandle body);
+
+    // --- Joints (PhysicsWorldJoints.cpp). A joint goes with either of its bodies.
+    Result<JointHandle> CreateJoint(const JointDesc& desc);
+    void DestroyJoint(JointHandle joint);
+    bool IsAlive(JointHandle joint) const;
+    size_t JointCount() const;
 
     // --- Layers
     Result<void> SetLayerCollision(int a, int b, bool collide);
@@ -127,12 +141,18 @@ private:
     };
 
     Body* Find(BodyHandle handle) const;
+    // Bullet's body and where its centre of mass sits in the object's frame; null when dead.
+    btRigidBody* RigidOf(BodyHandle handle, btTransform& centerOfMass) const;
     void Insert(Body& body);
     void Remove(Body& body);
     void ApplyType(Body& body);
     void ApplyConstraints(Body& body);
     void ApplyCcd(Body& body);
     void WakeTouching(const Body& body);
+    // A kinematic body was moved: awake for this step and the next.
+    void Stir(Body& body);
+    // After a step: kinematic bodies nobody moved since the last one go to sleep.
+    void SettleKinematics();
     bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);
     bool QueriesHit(QueryTriggers triggers) const;
     Result<void> CheckRay(const Ray& ray, float maxDistance) const;
@@ -144,10 +164,12 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<JointTable> _joints;
 
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     size_t _bodyCount = 0;
+    std::vector<BodyHandle> _stirred;  // awake kinematic bodies
     ContactTracker _contacts;
     ConvexHullCache _hulls;
     ContactCallback _callback;

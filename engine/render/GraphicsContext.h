@@ -15,8 +15,8 @@ namespace engine {
 class ContextBackend;
 
 struct WindowSettings {
-    std::string title = "Cranehouse";
-    int width = 540;  // portrait by default
+    std::string title;  // the program's, from the application
+    int width = 540;    // portrait by default
     int height = 960;
     bool resizable = true;
     bool fullscreen = false;

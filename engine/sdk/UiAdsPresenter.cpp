@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -38,6 +39,19 @@ Text& MakeLabel(World& world, const char* name, Transform& parent, const RectAnc
     return text;
 }
 
+// The bottom and top edges of the screen's safe area as shares of its height: a banner or a
+// close button under a notch could be neither seen nor pressed.
+struct SafeShares {
+    float bottom = 0, top = 1;
+};
+SafeShares SafeSharesOf(World& world) {
+    const UiSystem* ui = world.FindModule<UiSystem>();
+    if (!ui || ui->ScreenSize().y <= 0) return {};
+    const Rect safe = ui->SafeArea();
+    const float height = static_cast<float>(ui->ScreenSize().y);
+    return {safe.YMin() / height, safe.YMax() / height};
+}
+
 }  // namespace
 
 UiAdsPresenter::UiAdsPresenter(World& world) : _world(world) {}
@@ -58,6 +72,8 @@ void UiAdsPresenter::EnsureBuilt() {
     root.AddComponent<RectTransform>();
     Canvas& canvas = root.AddComponent<Canvas>();
     canvas.SetSortOrder(kSortOrder);
+    // Whole on every screen shape, like the game's own canvas.
+    canvas.Scaler().SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
     _world.KeepAcrossScenes(root);
     _root = &root;
 
@@ -93,8 +109,10 @@ void UiAdsPresenter::EnsureBuilt() {
 void UiAdsPresenter::ShowBanner(BannerPosition position) {
     EnsureBuilt();
     auto* rect = RectTransform::Of(&_banner->GetTransform());
-    const float y = position == BannerPosition::Bottom ? 0.0f : 1.0f;
-    rect->SetAnchors({{0, y}, {1, y}, {0.5f, y}, {0, 0}, {0, kBannerHeight}});
+    const SafeShares safe = SafeSharesOf(_world);
+    const bool bottom = position == BannerPosition::Bottom;
+    const float y = bottom ? safe.bottom : safe.top;
+    rect->SetAnchors({{0, y}, {1, y}, {0.5f, bottom ? 0.0f : 1.0f}, {0, 0}, {0, kBannerHeight}});
     _banner->SetActive(true);
 }
 
@@ -107,6 +125,10 @@ void UiAdsPresenter::ShowPanel(FullScreenAd kind, int secondsLeft) {
     _kind = kind;
     _title->SetText(kind == FullScreenAd::Interstitial ? "Advertisement" : "Rewarded video");
     ShowCountdown(secondsLeft);
+    if (auto* close = RectTransform::Of(&_closeButton->Owner().GetTransform())) {
+        const float top = SafeSharesOf(_world).top;
+        close->SetAnchors({{1, top}, {1, top}, {1, 1}, {-40, -40}, {150, 150}});
+    }
     _panel->SetActive(true);
 }
 

@@ -57,6 +57,10 @@ public:
     // A JSON file of T's reflected fields, read like a component's in a scene file.
     template <class T>
     void RegisterReflectedAsset(std::string extension);
+    // The same, with a check of the whole once its fields are read. The check's fault starts
+    // with the JSON pointer it concerns ("/keys/2/time: ..."); the load reports it with the file.
+    template <class T>
+    void RegisterReflectedAsset(std::string extension, std::function<Result<void>(T&)> check);
     // Makers of inline assets for reference fields of type Ref<T>: {"make": kind, params...}.
     template <class T>
     void RegisterMaker(std::string kind, Maker<T> make);
@@ -161,13 +165,24 @@ void AssetDatabase::RegisterLoader(std::string extension, Loader<T> load) {
 
 template <class T>
 void AssetDatabase::RegisterReflectedAsset(std::string extension) {
+    RegisterReflectedAsset<T>(std::move(extension), nullptr);
+}
+
+template <class T>
+void AssetDatabase::RegisterReflectedAsset(std::string extension,
+                                           std::function<Result<void>(T&)> check) {
     RegisterLoader<T>(
-        std::move(extension), [](const AssetFile& file) -> Result<std::unique_ptr<T>> {
+        std::move(extension),
+        [check = std::move(check)](const AssetFile& file) -> Result<std::unique_ptr<T>> {
             auto object = std::make_unique<T>();
             FieldList fields;
             object->Reflect(fields);
             auto read = file.database.ReadReflectedFile(file, fields, TypeLabel(typeid(T)));
             if (!read) return read.GetError();
+            if (check)
+                if (auto ok = check(*object); !ok)
+                    return Result<std::unique_ptr<T>>::Fail(file.path.string() + ": " +
+                                                            ok.ErrorMessage());
             return object;
         });
 }

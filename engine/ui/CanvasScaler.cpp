@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,6 +44,7 @@ Result<void> CanvasScaler::SetConstantScaleFactor(float scale) {
 
 void CanvasScaler::Reflect(FieldVisitor& v) {
     Field(v, "scaleMode", _mode);
+    Field(v, "screenMatchMode", _screenMatch);
     Field(v, "referenceResolution", _referenceResolution);
     Field(v, "matchWidthOrHeight", _match);
     Field(v, "scaleFactor", _constantScale);
@@ -68,8 +70,18 @@ Result<void> CanvasScaler::Repair() {
 float CanvasScaler::ScaleFactor(const Vec2& screenSize) const {
     if (_mode == Mode::ConstantPixelSize) return _constantScale;
     if (!PositiveFinite(screenSize.x) || !PositiveFinite(screenSize.y)) return 1;
-    const float logWidth = std::log2(screenSize.x / _referenceResolution.x);
-    const float logHeight = std::log2(screenSize.y / _referenceResolution.y);
+    const float byWidth = screenSize.x / _referenceResolution.x;
+    const float byHeight = screenSize.y / _referenceResolution.y;
+    switch (_screenMatch) {
+        case ScreenMatchMode::Expand:
+            return std::min(byWidth, byHeight);
+        case ScreenMatchMode::Shrink:
+            return std::max(byWidth, byHeight);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    const float logWidth = std::log2(byWidth);
+    const float logHeight = std::log2(byHeight);
     return std::exp2(logWidth + (logHeight - logWidth) * _match);
 }
 

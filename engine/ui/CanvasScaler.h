@@ -6,15 +6,22 @@
 namespace engine {
 
 // How many screen pixels one canvas unit covers. With a reference resolution the canvas keeps
-// its layout on any screen: the scale blends, in log space, between matching the reference
-// width (match 0) and the reference height (match 1), so a 0.5 match treats growing one side
-// and shrinking the other alike.
+// its layout on any screen. How the screen is matched:
+// - MatchWidthOrHeight: the scale blends, in log space, between matching the reference width
+//   (match 0) and the reference height (match 1), so a 0.5 match treats growing one side and
+//   shrinking the other alike.
+// - Expand: the canvas is at least the reference size both ways and grows along the screen's
+//   longer side, so a layout made for the reference fits whole on every shape of screen.
+// - Shrink: the canvas is at most the reference size both ways.
 class CanvasScaler {
 public:
     enum class Mode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
     Mode GetMode() const { return _mode; }
     void SetMode(Mode mode) { _mode = mode; }
+    ScreenMatchMode GetScreenMatchMode() const { return _screenMatch; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { _screenMatch = mode; }
     Vec2 ReferenceResolution() const { return _referenceResolution; }
     Result<void> SetReferenceResolution(const Vec2& resolution);
     float MatchWidthOrHeight() const { return _match; }
@@ -34,6 +41,7 @@ public:
 
 private:
     Mode _mode = Mode::ScaleWithScreenSize;
+    ScreenMatchMode _screenMatch = ScreenMatchMode::MatchWidthOrHeight;
     Vec2 _referenceResolution{1080, 1920};
     float _match = 0;
     float _constantScale = 1;

@@ -10,6 +10,8 @@
 ENGINE_ENUM(engine::Alignment, (UpperLeft, 0), (UpperCenter, 1), (UpperRight, 2), (MiddleLeft, 3),
             (MiddleCenter, 4), (MiddleRight, 5), (LowerLeft, 6), (LowerCenter, 7), (LowerRight, 8))
 ENGINE_ENUM(engine::CanvasScaler::Mode, (ConstantPixelSize, 0), (ScaleWithScreenSize, 1))
+ENGINE_ENUM(engine::CanvasScaler::ScreenMatchMode, (MatchWidthOrHeight, 0), (Expand, 1),
+            (Shrink, 2))
 ENGINE_ENUM(engine::ImageType, (Simple, 0), (Filled, 1))
 ENGINE_ENUM(engine::FillMethod, (Horizontal, 0), (Vertical, 1), (Radial360, 2))
 ENGINE_ENUM(engine::FillOrigin, (Left, 0), (Right, 1), (Bottom, 2), (Top, 3))

@@ -1,5 +1,7 @@
 #include "framework/audio/AudioController.h"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "engine/audio/AudioClip.h"
@@ -21,9 +23,9 @@ void NoClipReceived() {
     AudioLog(engine::LogType::Error, "No clip received");
 }
 
-// A volume that is not above 0 (NaN included) mutes.
+// A volume not above the smallest positive float (NaN included) mutes.
 bool MutedAt(float volume) {
-    return !(volume > 0.0f);
+    return !(volume > std::numeric_limits<float>::denorm_min());
 }
 
 void SetMuteIfDifferent(engine::AudioSource& source, bool mute) {

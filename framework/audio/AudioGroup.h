@@ -15,6 +15,7 @@ class AudioStream;
 // a group that goes away with its manager reads as no group.
 class AudioGroup final : public engine::Object, public IAudioGroup {
 public:
+    AudioGroup() = default;  // a group set in a scene file, named by its _id
     explicit AudioGroup(std::string id);
 
     void Reflect(engine::FieldVisitor& v);

@@ -13,6 +13,10 @@ IAudioGroupManager* AudioGroupManager::Instance() {
     return gInstance;
 }
 
+void AudioGroupManager::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "_groups", _groups);
+}
+
 void AudioGroupManager::OnCreate() {
     if (!ServiceInstance::Claim(gInstance, *this)) {
         Owner().SetActive(false);

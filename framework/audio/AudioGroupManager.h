@@ -35,6 +35,7 @@ public:
     size_t GroupCount() const { return _groups.size(); }
     AudioGroup& GroupAt(size_t index) const { return *_groups[index]; }
 
+    void Reflect(engine::FieldVisitor& v);
     void OnCreate() override;
     void OnDestroy() override;
 
@@ -44,7 +45,8 @@ private:
     template <class Ask>
     IAudioGroup::StreamList AllAnswers(Ask ask) const;
 
-    // Streams point at groups: each group keeps its address for the manager's life.
+    // Scene-set groups come first; "Music" and "Default" are added when missing. Streams point
+    // at groups: each group keeps its address for the manager's life.
     std::vector<std::unique_ptr<AudioGroup>> _groups;
     AudioGroup* _musicGroup = nullptr;
     AudioGroup* _defaultGroup = nullptr;

@@ -3,6 +3,8 @@
 #include <cassert>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioLog.h"
 #include "framework/audio/AudioStreamManager.h"
@@ -10,6 +12,24 @@
 #include "framework/pooling/PoolableElement.h"
 
 namespace dravent {
+
+namespace {
+
+// A "sound" trace line per stream that starts: which clip, in which group, heard or muted, and
+// when in real seconds (for lining a recording up with the trace).
+void TraceStart(AudioStream& stream) {
+    engine::World& world = stream.GetWorld();
+    auto* trace = world.FindModule<engine::Trace>();
+    if (!trace || !trace->IsOpen()) return;
+    const engine::AudioClip* clip = stream.Clip();
+    const AudioGroup* group = stream.Group();
+    trace->Write("sound", {{"clip", clip ? std::string_view(clip->Name()) : std::string_view()},
+                           {"group", group ? std::string_view(group->ID()) : std::string_view()},
+                           {"muted", stream.EffectiveMute()},
+                           {"t", world.GetTime().UnscaledNow()}});
+}
+
+}  // namespace
 
 // Class operations.
 
@@ -336,6 +356,7 @@ IAudioStream* AudioStream::Builder::Play() {
     stream->SubscribeSettings();
     stream->InternalUpdate();
     stream->Play();
+    TraceStart(*stream);
     _stream = nullptr;
     return stream;
 }

@@ -10,8 +10,8 @@ namespace game {
 
 namespace {
 
-float ReadFloat(dravent::IDataManager& data, PrefsKey key) {
-    return data.DefaultPrefsManager().GetFloat(key, 0.0f);
+float ReadVolume(dravent::IDataManager& data, PrefsKey key) {
+    return data.DefaultPrefsManager().GetFloat(key, DataContainer::kUnsetVolume);
 }
 void WriteFloat(dravent::IDataManager& data, PrefsKey key, float value) {
     data.DefaultPrefsManager().SetFloat(key, value);
@@ -41,25 +41,25 @@ void WriteInt(dravent::IDataManager& data, PrefsKey key, int32_t value) {
 }  // namespace
 
 float DataContainer::MasterVolume() const {
-    return ReadFloat(_dataManager, PrefsKey::MasterVolume_d_float);
+    return ReadVolume(_dataManager, PrefsKey::MasterVolume_d_float);
 }
 void DataContainer::SetMasterVolume(float value) {
     WriteFloat(_dataManager, PrefsKey::MasterVolume_d_float, value);
 }
 float DataContainer::MusicVolume() const {
-    return ReadFloat(_dataManager, PrefsKey::MusicVolume_d_float);
+    return ReadVolume(_dataManager, PrefsKey::MusicVolume_d_float);
 }
 void DataContainer::SetMusicVolume(float value) {
     WriteFloat(_dataManager, PrefsKey::MusicVolume_d_float, value);
 }
 float DataContainer::VolumeSound() const {
-    return ReadFloat(_dataManager, PrefsKey::VolumeSound_d_float);
+    return ReadVolume(_dataManager, PrefsKey::VolumeSound_d_float);
 }
 void DataContainer::SetVolumeSound(float value) {
     WriteFloat(_dataManager, PrefsKey::VolumeSound_d_float, value);
 }
 float DataContainer::VolumeMusic() const {
-    return ReadFloat(_dataManager, PrefsKey::VolumeMusic_d_float);
+    return ReadVolume(_dataManager, PrefsKey::VolumeMusic_d_float);
 }
 void DataContainer::SetVolumeMusic(float value) {
     WriteFloat(_dataManager, PrefsKey::VolumeMusic_d_float, value);

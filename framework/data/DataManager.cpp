@@ -11,17 +11,13 @@
 #include "framework/data/EngineJsonConverter.h"
 #include "framework/data/FloatText.h"
 #include "framework/data/ProtectedPrefsSettings.h"
+#include "framework/log/Log.h"
 #include "game/contracts/DataContainer.h"
 
 namespace dravent {
 namespace {
 
 DataManager* gInstance = nullptr;
-
-// The framework's own messages; the platform log stands in until the framework's Log lands.
-void FrameworkLogError(engine::World& world, std::string text) {
-    world.Log().Error(std::move(text));
-}
 
 }  // namespace
 
@@ -77,13 +73,13 @@ void DataManager::MapKeys() {
     for (const engine::EnumEntry& member : engine::EnumTraits<game::PrefsKey>::Entries()) {
         std::string propertyName, type, prefsManagerName;
         if (!ParseKeyString(member.name, propertyName, type, prefsManagerName)) {
-            FrameworkLogError(GetWorld(), "Failed to parse key " + std::string(member.name) + "!");
+            Log::Error("Failed to parse key " + std::string(member.name) + "!");
             continue;
         }
         if (std::shared_ptr<IPrefsManager> manager = GetManager(prefsManagerName))
             _keyManagers[static_cast<game::PrefsKey>(member.value)] = std::move(manager);
         else
-            FrameworkLogError(GetWorld(), "Key's manager not found!");
+            Log::Error("Key's manager not found!");
     }
 }
 

@@ -12,6 +12,10 @@ void DraventSettings::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_loadingCanvas", _loadingCanvas);
 }
 
+void AppSettings::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "_loadingCanvas", _loadingCanvas);
+}
+
 void DraventSettings::RegisterAsset(engine::World& world) {
     world.Module<engine::AssetDatabase>().RegisterReflectedAsset<DraventSettings>(".json");
 }

@@ -18,6 +18,8 @@ public:
     static constexpr std::string_view kResourceName = "DraventSettings";
 
     void Reflect(engine::FieldVisitor& v);
+    // Nothing to set up yet: the settings are plain data.
+    void Init() {}
 
     // The held settings; when none is held (or it is gone), loaded now from the packaged
     // resources, logging "Load DraventSettings". Null, with the error "DraventSettings not
@@ -34,6 +36,19 @@ public:
 private:
     static engine::Ref<DraventSettings> _instance;
 
+    engine::Ref<LoadingCanvas> _loadingCanvas;
+};
+
+// A second settings type of the same shape. The framework neither loads nor reads it; an
+// application may keep its own loading screen choice in one.
+class AppSettings : public engine::Object {
+public:
+    void Reflect(engine::FieldVisitor& v);
+
+    LoadingCanvas* GetLoadingCanvas() const { return _loadingCanvas.Get(); }
+    void SetLoadingCanvas(LoadingCanvas* loadingCanvas) { _loadingCanvas = loadingCanvas; }
+
+private:
     engine::Ref<LoadingCanvas> _loadingCanvas;
 };
 

@@ -22,11 +22,14 @@ void SafeAreaHelper::OnStart() {
 }
 
 void SafeAreaHelper::CheckScreenSize() {
-    const engine::UiSystem* ui = GetWorld().FindModule<engine::UiSystem>();
+    engine::UiSystem* ui = GetWorld().FindModule<engine::UiSystem>();
     if (!ui) return;
     const engine::Vec2i screen = ui->ScreenSize();
     if (screen == _lastScreenSize) return;
     _lastScreenSize = screen;
+    // A scene's first frame starts before the UI has fitted its canvases to the screen: bring the
+    // rects in line first, or the own rect's height is the scene file's, not the screen's.
+    ui->UpdateLayout();
     Recalculate(screen, ui->SafeArea());
 }
 

@@ -13,6 +13,9 @@ namespace game {
 // accessors (framework/data/DataContainer.cpp), so this face needs nothing of the framework.
 class DataContainer {
 public:
+    // A volume never written reads as full: a fresh install is heard.
+    static constexpr float kUnsetVolume = 1.0f;
+
     explicit DataContainer(dravent::IDataManager& dataManager) : _dataManager(dataManager) {}
 
     float MasterVolume() const;

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/BlocksQueue.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
@@ -26,7 +27,7 @@
 #include "game/interior/FurnituresController.h"
 #include "game/interior/ProgressBar.h"
 #include "game/screens/RateUiInfo.h"
-#include "game/contracts/DataContainer.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -304,6 +305,7 @@ void BuildBlock::HitedBlock() {
             const BuildRate rate = RateFor(distance, _rateInfo);
             _isPerfectHit = rate != BuildRate::BAD;
             if (_rateInfo.onBuildRate) _rateInfo.onBuildRate(RateUiInfo(rate, &GetTransform()));
+            if (GameAudio* audio = GameAudio::Instance()) audio->PlayLanding(rate);
             TraceGameEvent(GetWorld(), "block_landed",
                            {{"block", Owner().Name()},
                             {"rating", engine::EnumToString(rate)},
@@ -314,6 +316,7 @@ void BuildBlock::HitedBlock() {
         }
     } else {
         TraceGameEvent(GetWorld(), "block_landed", {{"block", Owner().Name()}});
+        if (GameAudio* audio = GameAudio::Instance()) audio->PlayLanding(std::nullopt);
     }
 
     if (_body) {

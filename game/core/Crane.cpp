@@ -18,6 +18,7 @@
 #include "game/core/PathWalk.h"
 #include "game/core/WorldManager.h"
 #include "game/interior/FurnituresController.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -206,6 +207,7 @@ void Crane::FinishStruct(StructContainer& finished) {
     if (BuildStruct* structure = finished.BuildStruct.Get()) {
         if (structure->BuildStructType() != Enums::BuildStructType::Roof)
             structure->GenerateFurniture(finished.SpawnRoomsPoints, structure->BuildStructType());
+        if (GameAudio* audio = GameAudio::Instance()) audio->PlayStructureFinished();
         TraceGameEvent(GetWorld(), "structure_finished",
                        {{"structure", structure->Owner().Name()},
                         {"type", engine::EnumToString(structure->BuildStructType())}});
@@ -314,6 +316,7 @@ void Crane::SetMovemHead(const std::vector<engine::Vec3>& path) {
     if (BlockContainer* container = CurrentBlockContainer(); container && container->Block)
         container->Block->SetIsMovementBlock(true);
     _isCanThrowBlock = true;
+    if (GameAudio* audio = GameAudio::Instance()) audio->StartSwing();
     const MovementBlockData* data =
         PathWalk::FindData(_movementBlockDatas, static_cast<int>(path.size()));
     if (!data) {
@@ -395,6 +398,10 @@ void Crane::ThrowBlock() {
         block->GetTransform().SetParent(&level->GetTransform(), true);
     block->ThrowBlock();
     TraceGameEvent(GetWorld(), "block_thrown", {{"block", block->Owner().Name()}});
+    if (GameAudio* audio = GameAudio::Instance()) {
+        audio->StopSwing();
+        audio->PlayRelease();
+    }
 }
 
 void Crane::CentrizeHeadBlock(const engine::Vec3& lastArrowPosition, float duration) {
@@ -409,6 +416,7 @@ void Crane::CentrizeHeadBlock(const engine::Vec3& lastArrowPosition, float durat
 
 void Crane::ResetCrane() {
     WaitNextMovement.Kill();
+    if (GameAudio* audio = GameAudio::Instance()) audio->StopSwing();
     _isNeedSpawnObject = false;
     _isCanThrowBlock = false;
     _isWaitStopingBlocks = false;

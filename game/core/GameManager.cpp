@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "framework/data/DataManager.h"
 #include "framework/ui/UIController.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/BlocksQueue.h"
 #include "game/core/CheatManager.h"
 #include "game/core/Crane.h"
@@ -21,7 +22,8 @@
 #include "game/screens/RateUiInfo.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/contracts/DataContainer.h"
+#include "game/services/GameAudio.h"
+#include "game/services/GameOptions.h"
 
 namespace game {
 
@@ -93,7 +95,7 @@ void GameManager::OnDestroy() {
 void GameManager::ApplyCommandLine() {
     auto* app = GetWorld().FindModule<engine::Application>();
     if (!app) return;
-    const engine::AppOptions& options = app->Options();
+    const GameOptions& options = GameOptions::Of(*app);
     if (options.testMode) _isTest = true;
     if (options.autoplay) {
         if (_cheatManager)
@@ -153,6 +155,7 @@ void GameManager::EnterTapToStart() {
 
 void GameManager::EnterGameplay() {
     ShowPage(PageType::Gameplay);
+    if (GameAudio* audio = GameAudio::Instance()) audio->OnLevelStarted();
     const int level = CurrentLevelNumber();
     if (_worldManager) _worldManager->GenerateLevel(level);
     if (auto* analytics = AnalyticsManager::Instance()) analytics->SendLevelStartEvent(level);
@@ -161,6 +164,7 @@ void GameManager::EnterGameplay() {
 void GameManager::EnterWin() {
     engine::Ref<Level> won = _worldManager ? _worldManager->CurrentLevel() : nullptr;
     if (won && won->BuildingEnviroment()) won->BuildingEnviroment()->StartDisabling(0);
+    if (GameAudio* audio = GameAudio::Instance()) audio->PlayWin();
     engine::Ref<GameManager> self = this;
     engine::Tweens::Of(GetWorld())
         .DelayedCall(
@@ -181,6 +185,7 @@ void GameManager::EnterWin() {
 
 void GameManager::EnterLose() {
     if (!_isTest) ShowPage(PageType::Lose);
+    if (GameAudio* audio = GameAudio::Instance()) audio->PlayLose();
     if (Level* level = _worldManager ? _worldManager->CurrentLevel() : nullptr)
         level->DeconstructBuild();
     if (auto* analytics = AnalyticsManager::Instance())

@@ -3,8 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
-#include "game/core/Enums.h"
 #include "game/contracts/PageType.h"
+#include "game/core/Enums.h"
 
 namespace engine {
 class Material;

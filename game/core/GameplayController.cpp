@@ -8,11 +8,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "framework/input/InputController.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
-#include "game/contracts/DataContainer.h"
+#include "game/services/GamePause.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ void GameplayController::ReleasedAt(float screenHeightShare) {
     GameManager* game = GameManager::Instance();
     if (!game || game->CurrentGameState() != GameStateType::Gameplay) return;
     if (game->IsTest() && screenHeightShare >= kTestButtonsShare) return;
+    if (const GamePause* pause = GamePause::Instance(); pause && pause->SwallowsTap()) return;
     ThrowBlock();
 }
 

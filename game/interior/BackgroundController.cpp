@@ -6,8 +6,9 @@
 
 #include "engine/core/World.h"
 #include "framework/data/DataManager.h"
-#include "game/core/GameTrace.h"
 #include "game/contracts/DataContainer.h"
+#include "game/core/GameTrace.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ void BackgroundController::LoadCurrentBackground() {
                    {{"index", shown},
                     {"name", _backgrounds[static_cast<size_t>(shown)].Name},
                     {"stored", stored}});
+    if (GameAudio* audio = GameAudio::Instance()) audio->PlaySceneryMusic(shown);
 }
 
 void BackgroundController::LevelPassed() {

@@ -11,6 +11,7 @@
 #include "engine/physics/ValueChecks.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -84,6 +85,7 @@ void Furniture::SetActiveObject(bool active, float delay) {
 
 void Furniture::BeginScaleTween(bool active) {
     const engine::Vec3 end = active ? *_startScale : engine::Vec3(0);
+    if (GameAudio* audio = GameAudio::Instance(); audio && active) audio->PlayFurniturePop();
     _scaleTween =
         engine::TweenLocalScale(engine::Tweens::Of(GetWorld()), GetTransform(), end, kScaleDuration)
             .SetEase(engine::Ease::InOutQuad)

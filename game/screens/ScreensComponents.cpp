@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "game/screens/GameplayPage.h"
 #include "game/screens/LosePage.h"
+#include "game/screens/PausePanel.h"
 #include "game/screens/TapToStartPage.h"
 #include "game/screens/TutorialPanel.h"
 #include "game/screens/UiRatePage.h"
@@ -18,6 +19,7 @@ void RegisterScreensComponents(engine::World& world) {
     registry.Register<LosePage>();
     registry.Register<TutorialPanel>();
     registry.Register<UiRatePage>();
+    registry.Register<PausePanel>();
 }
 
 }  // namespace game

@@ -2,9 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "game/screens/PanelTweens.h"
 
 namespace game {
 
@@ -49,11 +48,7 @@ void TutorialPanel::ShowPanel() {
     Owner().SetActive(true);
     ListenToCloseButton();
     _tween.Kill();
-    // UI time: the panel must be able to open and close whatever the game's time scale is.
-    _tween = engine::TweenLocalScale(engine::Tweens::Of(GetWorld()), transform, engine::Vec3(1),
-                                     kAnimationSeconds)
-                 .SetEase(engine::Ease::OutCirc)
-                 .SetUpdate(true);
+    _tween = GrowPanelIn(Owner(), kAnimationSeconds);
 }
 
 void TutorialPanel::ClosePanel() {
@@ -61,11 +56,7 @@ void TutorialPanel::ClosePanel() {
     iteration = true;
     Store().SetInt(kPrefsName, 1);
     _tween.Kill();
-    _tween = engine::TweenLocalScale(engine::Tweens::Of(GetWorld()), GetTransform(),
-                                     engine::Vec3(0), kAnimationSeconds)
-                 .SetEase(engine::Ease::InCirc)
-                 .SetUpdate(true)
-                 .OnComplete([this] { Owner().SetActive(false); });
+    _tween = ShrinkPanelAway(Owner(), kAnimationSeconds);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/screens/UiRatePage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.h"
@@ -7,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -99,7 +101,20 @@ bool UiRatePage::Place(const engine::Vec3& worldPosition) {
     const engine::Vec2 size = area->GetRect().Size();
     const engine::Vec2 pixels{static_cast<float>(cam->PixelWidth()),
                               static_cast<float>(cam->PixelHeight())};
-    textRt->SetAnchoredPosition(engine::Vec2{screen.x, screen.y} * size / pixels - size * 0.5f);
+    const engine::Vec2 unitsPerPixel = size / pixels;
+    engine::Vec2 at = engine::Vec2{screen.x, screen.y} * unitsPerPixel - size * 0.5f;
+    // A block near an edge would push the label off the screen or under a notch: keep it whole
+    // inside the safe area.
+    engine::Rect safe{0, 0, pixels.x, pixels.y};
+    if (const auto* ui = GetWorld().FindModule<engine::UiSystem>()) safe = ui->SafeArea();
+    const engine::Vec2 half = textRt->GetRect().Size() * 0.5f;
+    const engine::Vec2 low = engine::Vec2{safe.XMin(), safe.YMin()} * unitsPerPixel - size * 0.5f;
+    const engine::Vec2 high = engine::Vec2{safe.XMax(), safe.YMax()} * unitsPerPixel - size * 0.5f;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float from = low[axis] + half[axis], to = high[axis] - half[axis];
+        at[axis] = from <= to ? std::clamp(at[axis], from, to) : (low[axis] + high[axis]) * 0.5f;
+    }
+    textRt->SetAnchoredPosition(at);
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include "engine/sdk/Sdks.h"
 #include "engine/sdk/UiAdsPresenter.h"
 #include "engine/tween/Tweens.h"
+#include "framework/time/TimeManager.h"
 #include "game/core/GameTrace.h"
+#include "game/services/GameAudio.h"
 
 namespace game {
 
@@ -37,11 +39,21 @@ void AdManager::OnStart() {
     _rewardedCompletedListener = facade.OnRewardedCompleted().Add(endWatched);
     _rewardedSkippedListener = facade.OnRewardedSkipped().Add(endWatched);
     _subscribed = true;
+    // A resume while the ad is still on screen must not let the game run under it.
+    if (dravent::ITimeManager* time = dravent::TimeManager::Instance()) {
+        _timeService = dynamic_cast<engine::Object*>(time);
+        _resumeListener = time->OnPauseEvent().Add([this](bool paused) {
+            if (!paused && _frozen) GetWorld().GetTime().SetTimeScale(0);
+        });
+    }
     StartRoutine(WaitInitForShowBanner());
 }
 
 void AdManager::OnDestroy() {
     _timerToResetInterstitial.Kill();
+    if (dravent::ITimeManager* time = dravent::TimeManager::Instance();
+        time && _timeService && dynamic_cast<engine::Object*>(time) == _timeService.Get())
+        time->OnPauseEvent().Remove(_resumeListener);
     if (_subscribed) {
         // The facade outlives the scene: nothing of this manager may stay on its events.
         engine::IAdsFacade& facade = Facade();
@@ -133,11 +145,15 @@ void AdManager::RewardedAdEndWatched(const std::string&, const std::string&) {
 void AdManager::Freeze() {
     GetWorld().GetTime().SetTimeScale(0);
     _frozen = true;
+    if (GameAudio* audio = GameAudio::Instance()) audio->SetDucked(true);
 }
 
 void AdManager::Unfreeze() {
-    GetWorld().GetTime().SetTimeScale(1);
+    // A game paused meanwhile stays paused: the time service brings the scale back on resume.
+    const dravent::ITimeManager* time = dravent::TimeManager::Instance();
+    if (!time || !time->IsPaused()) GetWorld().GetTime().SetTimeScale(1);
     _frozen = false;
+    if (GameAudio* audio = GameAudio::Instance()) audio->SetDucked(false);
 }
 
 }  // namespace game

@@ -66,6 +66,9 @@ private:
     engine::Event<>::Id _rewardedSkippedListener = 0;
     engine::Event<>::Id _successListener = 0;
     bool _subscribed = false;
+    // On the time service, which outlives this scene.
+    engine::Ref<engine::Object> _timeService;
+    engine::Event<bool>::Id _resumeListener = 0;
     // Whether this manager set the time scale to 0 and has not restored it yet.
     bool _frozen = false;
 };

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "game/interior/BlockIconCapture.h"
-
 #include <cstdlib>
 
 #include "engine/app/Application.h"
@@ -21,8 +19,10 @@
 #include "engine/vcam/VirtualCameras.h"
 #include "framework/startup/FrameworkComponents.h"
 #include "game/core/CoreComponents.h"
+#include "game/interior/BlockIconCapture.h"
 #include "game/interior/InteriorComponents.h"
 #include "game/screens/ScreensComponents.h"
+#include "game/services/GameOptions.h"
 #include "game/services/PlayerStandIn.h"
 #include "game/services/ServicesComponents.h"
 
@@ -34,6 +34,7 @@ constexpr const char* kStartScene = "InitScene";
 
 engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
+    const GameOptions& game = GameOptions::Of(app);
     auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
     assets.SetRepeatable(options.headless || options.frames.has_value());
     engine::RegisterRenderAssets(assets);
@@ -44,7 +45,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     if (options.headless || options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
     world.AddModule<engine::Audio>();
     world.AddModule<engine::Prefs>();
-    world.AddModule<engine::Sdks>().LocalAds().SetEnabled(options.adsEnabled);
+    world.AddModule<engine::Sdks>().LocalAds().SetEnabled(game.adsEnabled);
 
     const engine::Vec2i screen = world.Module<engine::Graphics>().ScreenSize();
     auto& ui = world.AddModule<engine::UiSystem>();
@@ -52,7 +53,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     // Taps are measured against the screen; a window reports its size itself, a headless run
     // only has the one asked for.
     world.Module<engine::Input>().SetScreenSize(screen.x, screen.y);
-    if (auto insets = ui.SetSafeAreaInsets(options.safeAreaTop, options.safeAreaBottom); !insets)
+    if (auto insets = ui.SetSafeAreaInsets(game.safeAreaTop, game.safeAreaBottom); !insets)
         return insets;
     // The UI brings its event system; a second one would deliver every click twice.
     world.Module<engine::EventSystem>();
@@ -67,7 +68,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     RegisterScreensComponents(world);
     RegisterServicesComponents(world);
 
-    if (options.captureIcons) {
+    if (game.captureIcons) {
         // A tool run: photograph every block under every background, then end.
         if (!world.Module<engine::Graphics>().Context())
             return engine::Result<void>::Fail(
@@ -82,8 +83,8 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
 
     // --autoplay's building itself is the game manager's (the cheat switch); the stand-in
     // only does what a player's finger would.
-    const bool randomTaps = options.taps == "random";
-    if (options.autoplay || randomTaps) {
+    const bool randomTaps = game.taps == "random";
+    if (game.autoplay || randomTaps) {
         PlayerStandIn::Settings settings;
         settings.randomTaps = randomTaps;
         world.AddModule<PlayerStandIn>(settings);

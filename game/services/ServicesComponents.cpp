@@ -5,6 +5,8 @@
 #include "game/services/AnalyticsInitializer.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/FacebookInitializer.h"
+#include "game/services/GameAudio.h"
+#include "game/services/GamePause.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void RegisterServicesComponents(engine::World& world) {
     registry.Register<AnalyticsManager>();
     registry.Register<AnalyticsInitializer>();
     registry.Register<FacebookInitializer>();
+    registry.Register<GameAudio>();
+    registry.Register<GamePause>();
 }
 
 }  // namespace game

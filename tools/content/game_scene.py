@@ -2,10 +2,13 @@
 
 import crane
 import levels
+import panels
 import scenery
+import sounds
 from backgrounds import BACKGROUNDS
 from scenefile import asset, comp, hex_color, make, obj, ref
-from ui import PANEL, button, image, label, stretched, text, ui
+from ui import (PANEL, SAFE, button, canvas_scaler, image, label, safe_area, safe_area_helpers,
+                stretched, text, ui)
 
 FURNITURE = "templates/furniture/"
 # Furniture sets per structure type; roofs get none.
@@ -29,8 +32,8 @@ def controllers():
             comp("GameManager",
                  _gameplayController=ref("GameplayController", "GameplayController"),
                  _worldManager=ref("WorldManager", "WorldManager"),
-                 _progressBar=ref("UI/GameplayPage/ProgressBar", "ProgressBar"),
-                 _blocksQueue=ref("UI/GameplayPage/BlocksQueue", "BlocksQueue"),
+                 _progressBar=ref("UI/GameplayPage/Safe/ProgressBar", "ProgressBar"),
+                 _blocksQueue=ref("UI/GameplayPage/Safe/BlocksQueue", "BlocksQueue"),
                  _cheatManager=ref("GameManager", "CheatManager"),
                  _uIController=ref("UI", "UIController"),
                  _backgroundController=ref("BackgroundController", "BackgroundController"),
@@ -62,6 +65,8 @@ def controllers():
         ]),
         obj("BackgroundController", components=[background_controller()]),
         obj("AdManager", components=[comp("AdManager", _interstitialDelay=45)]),
+        sounds.game_audio(),
+        panels.game_pause(),
     ]
 
 
@@ -139,15 +144,17 @@ def tap_to_start_page():
     ], children=[
         stretched("TapArea", components=[
             image("#FFFFFF01"), comp("Button", targetGraphic=ref(p + "/TapArea", "UiImage"))]),
-        label("Title", "CRANEHOUSE", 118, (0.5, 0.8), (1040, 180), color="#FFFFFFFF"),
-        label("Subtitle", "Stack a house, block by block", 48, (0.5, 0.8), (1000, 90),
-              pos=(0, -120), color="#FFFFFFE0", bold=False),
-        label("Hint", "Tap to start", 76, (0.5, 0.2), (900, 140)),
+        safe_area([
+            label("Title", "CRANEHOUSE", 118, (0.5, 0.84), (1040, 160), color="#FFFFFFFF"),
+            label("Subtitle", "Stack a house, block by block", 48, (0.5, 0.84), (1000, 90),
+                  pos=(0, -130), color="#FFFFFFE0", bold=False),
+            label("Hint", "Tap to start", 76, (0.5, 0.2), (900, 140)),
+        ]),
     ])
 
 
 def progress_bar():
-    p = "UI/GameplayPage/ProgressBar"
+    p = "UI/GameplayPage/" + SAFE + "/ProgressBar"
     circle = lambda name, anchor, color, value: ui(  # noqa: E731
         name, anchor, size=(112, 112), components=[image(color, PANEL)],
         children=[stretched("Text", components=[text(value, 56)])])
@@ -169,38 +176,52 @@ def progress_bar():
     ])
 
 
+# The queue strip: the current icon in the middle slot and two whole icons on each side at rest.
+QUEUE_ICON = 180            # the current icon's box; 90 px on a 540 wide phone
+QUEUE_NOT_CENTER = 0.8      # the others: 144 units, 72 px at 540 wide
+QUEUE_SPACING = 20
+QUEUE_SLOTS = 5
+QUEUE_VIEW = QUEUE_SLOTS * (QUEUE_ICON + QUEUE_SPACING)
+QUEUE_PADDING = (QUEUE_VIEW - QUEUE_ICON) // 2
+# Room for the longest level's icons plus the padding that lets the last one reach the middle.
+QUEUE_CONTENT = 16000
+BANNER = 150                # the test ads' banner strip along the bottom of the safe area
+
+
 def blocks_queue():
-    p = "UI/GameplayPage/BlocksQueue"
-    # Above the banner strip at the bottom of the screen.
-    return ui("BlocksQueue", (0.5, 0), pivot=(0.5, 0), size=(1000, 210), pos=(0, 190), components=[
-        image("#0A142055"),
+    p = "UI/GameplayPage/" + SAFE + "/BlocksQueue"
+    # Dark inside a light rim, so the strip reads on grass, sand and asphalt alike.
+    return ui("BlocksQueue", (0.5, 0), pivot=(0.5, 0), size=(QUEUE_VIEW + 40, QUEUE_ICON + 40),
+              pos=(0, BANNER + 24), components=[
+        image("#FFFFFFD9"),
         comp("ScrollRect", content=ref(p + "/Viewport/Content", "RectTransform"),
              viewport=ref(p + "/Viewport", "RectTransform"), horizontal=True, vertical=False),
         comp("BlocksQueue", _scrollRect=ref(p, "ScrollRect"),
              _parentElements=ref(p + "/Viewport/Content"),
              _elementTemplate=ref("UI/Templates/QueueIcon", "UiImage"),
-             _elementSizeNotCenter=0.7),
+             _elementSizeNotCenter=QUEUE_NOT_CENTER),
     ], children=[
-        stretched("Viewport", components=[image("#FFFFFFFF"), comp("Mask", showMaskGraphic=False)],
-                  children=[
-                      # Wide enough for the longest level; padded so the first and last icons
-                      # can scroll to the middle.
-                      ui("Content", (0, 0), (0, 1), pivot=(0, 0.5), size=(3700, 0), components=[
-                          comp("HorizontalLayoutGroup", paddingLeft=425, paddingRight=425,
-                               spacing=20, childAlignment="MiddleLeft",
-                               childForceExpandWidth=False, childForceExpandHeight=False,
-                               childControlWidth=False, childControlHeight=False),
-                      ]),
-                  ]),
+        ui("Back", (0, 0), (1, 1), size=(-10, -10), components=[image("#1B2838F0", raycast=False)]),
+        ui("Viewport", (0, 0), (1, 1), size=(-40, -40),
+           components=[image("#FFFFFFFF"), comp("Mask", showMaskGraphic=False)],
+           children=[
+               ui("Content", (0, 0), (0, 1), pivot=(0, 0.5), size=(QUEUE_CONTENT, 0), components=[
+                   comp("HorizontalLayoutGroup", paddingLeft=QUEUE_PADDING,
+                        paddingRight=QUEUE_PADDING, spacing=QUEUE_SPACING,
+                        childAlignment="MiddleLeft",
+                        childForceExpandWidth=False, childForceExpandHeight=False,
+                        childControlWidth=False, childControlHeight=False),
+               ]),
+           ]),
     ])
 
 
 def gameplay_page():
-    p = "UI/GameplayPage"
+    p = "UI/GameplayPage/" + SAFE
     return stretched("GameplayPage", components=[
         comp("GameplayPage", _page="Gameplay", _order=1,
              _restart=ref(p + "/RestartButton", "Button"), _next=ref(p + "/NextButton", "Button")),
-    ], children=[
+    ], children=[safe_area([
         progress_bar(),
         blocks_queue(),
         # Test mode only; they sit in the top tenth of the screen, where taps do not throw.
@@ -208,19 +229,21 @@ def gameplay_page():
                p + "/RestartButton", pivot=(0, 1), font_size=44),
         button("NextButton", "Next", (1, 1), (250, 110), (-30, -20), BLUE,
                p + "/NextButton", pivot=(1, 1), font_size=44),
-    ])
+    ])])
 
 
 def end_page(name, page_type, order, field, title, caption, color):
-    p = "UI/" + name
+    p = "UI/" + name + "/" + SAFE
     return stretched(name, components=[
         comp(name, _page=page_type, _order=order, **{field: ref(p + "/Button", "Button")}),
     ], children=[
         stretched("Dim", components=[image(DIM)]),
         # Title above and button below the house, which turns in the middle of the screen.
-        label("Title", title, 96, (0.5, 0.8), (1000, 200)),
-        button("Button", caption, (0.5, 0.2), (640, 180), (0, 0), color, p + "/Button",
-               font_size=70),
+        safe_area([
+            label("Title", title, 96, (0.5, 0.8), (1000, 200)),
+            button("Button", caption, (0.5, 0.2), (640, 180), (0, 0), color, p + "/Button",
+                   font_size=70),
+        ]),
     ])
 
 
@@ -236,18 +259,20 @@ def rate_page():
 
 
 def tutorial_panel():
-    p = "UI/TutorialPanel"
-    return ui("TutorialPanel", (0.5, 0.5), size=(920, 700), pos=(0, 40), components=[
+    p = "UI/Tutorial/" + SAFE + "/TutorialPanel"
+    # In the middle of the safe area, between the title and the hint.
+    return stretched("Tutorial", children=[safe_area([ui(
+        "TutorialPanel", (0.5, 0.5), size=(920, 660), pos=(0, 0), components=[
         image("#FFFFFFF2"),
         comp("TutorialPanel", _closeButton=ref(p + "/CloseButton", "Button")),
     ], children=[
-        label("Heading", "How to build", 72, (0.5, 1), (860, 120), pos=(0, -90), color="#1D2A3AFF"),
+        label("Heading", "How to build", 72, (0.5, 1), (860, 120), pos=(0, -80), color="#1D2A3AFF"),
         label("Body", "The crane swings each block over its place.\nTap to drop it.\n"
               "Land it close for GOOD or PERFECT.\nIf the house tips over, try again!",
               46, (0.5, 0.5), (820, 330), pos=(0, 20), color="#33445AFF", bold=False),
-        button("CloseButton", "Got it!", (0.5, 0), (420, 130), (0, 100), GREEN,
+        button("CloseButton", "Got it!", (0.5, 0), (420, 130), (0, 90), GREEN,
                p + "/CloseButton", font_size=56),
-    ])
+    ])])])
 
 
 def templates():
@@ -260,7 +285,8 @@ def templates():
                 comp("Mask", showMaskGraphic=True),
             ]),
         ]),
-        ui("QueueIcon", size=(160, 160), components=[image("#FFFFFFFF", raycast=False)]),
+        ui("QueueIcon", size=(QUEUE_ICON, QUEUE_ICON),
+           components=[image("#FFFFFFFF", raycast=False)]),
     ])
 
 
@@ -269,12 +295,11 @@ def interface():
              ("WinPage", "WinPage"), ("LosePage", "LosePage")]
     return obj("UI", layer="UI", components=[
         comp("RectTransform"),
-        comp("Canvas", sortOrder=0, scaler={"scaleMode": "ScaleWithScreenSize",
-                                            "referenceResolution": [1080, 1920],
-                                            "matchWidthOrHeight": 0.5}),
+        comp("Canvas", sortOrder=0, scaler=canvas_scaler()),
+        *safe_area_helpers(["UI/" + n for n, _ in pages] + ["UI/Tutorial"]),
         comp("UIController", _pageList=[ref("UI/" + n, t) for n, t in pages],
              uiRatePage=ref("UI/RatePage", "UiRatePage"),
-             tutorialPanel=ref("UI/TutorialPanel", "TutorialPanel")),
+             tutorialPanel=ref("UI/Tutorial/" + SAFE + "/TutorialPanel", "TutorialPanel")),
     ], children=[
         tap_to_start_page(),
         gameplay_page(),
@@ -288,4 +313,4 @@ def interface():
 
 def game_scene():
     return {"roots": controllers() + [crane.crane(crane.MOVEMENT_BLOCK_DATAS)] + camera_rig() +
-            world() + [interface()]}
+            world() + [sounds.add_click_sounds(panels.add_panels(interface()))]}

@@ -20,6 +20,28 @@ def stretched(name, components=None, children=None, active=None):
     return ui(name, STRETCH[0], STRETCH[1], components=components, children=children, active=active)
 
 
+# The part of a page clear of notches and rounded corners: what a page shows lies in it, only
+# backdrops reach the screen's edges. A SafeAreaHelper on the canvas fits it at start.
+SAFE = "Safe"
+
+
+def safe_area(children):
+    return stretched(SAFE, children=children)
+
+
+def safe_area_helpers(page_paths):
+    """One helper per page, on the canvas, which stays active while pages come and go."""
+    return [comp("SafeAreaHelper", _screenRect=ref(p + "/" + SAFE, "RectTransform"))
+            for p in page_paths]
+
+
+def canvas_scaler():
+    # Expand: the 1080 x 1920 layout is whole on every shape, 9:16 to 9:21 phones (taller canvas)
+    # and 3:4 tablets (wider canvas); anchors hand the extra room to the space between.
+    return {"scaleMode": "ScaleWithScreenSize", "screenMatchMode": "Expand",
+            "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}
+
+
 def image(color, sprite=None, raycast=True, fill=None):
     """`fill` gives a filled image's (method, origin, amount)."""
     c = comp("UiImage", color=color, raycastTarget=raycast)

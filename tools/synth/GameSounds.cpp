@@ -101,28 +101,126 @@ engine::PcmAudio BlockThud() {
     return canvas.Take();
 }
 
+// GOOD: a dry knock on wood, brighter than the thud.
 engine::PcmAudio BlockGood() {
-    SoundCanvas canvas(kEffectRate, 0.8f, false);
-    canvas.AddVoice(0, 0.8f, [](float t) { return Bell(Hz(88), t, 0.22f); });  // E6
-    canvas.Normalize(0.7f);
-    canvas.FadeOutEnd(0.1f);
+    SoundCanvas canvas(kEffectRate, 0.35f, false);
+    Noise noise(0x600D);
+    canvas.AddVoice(0, 0.35f, [](float t) { return Knock(520, t) + 0.45f * Knock(810, t); });
+    AddNoiseBurst(canvas, noise, 0, 0.03f, 3500, 0.006f, 0.5f);
+    canvas.Normalize(kEffectPeak);
+    canvas.FadeOutEnd(0.05f);
     return canvas.Take();
 }
 
-engine::PcmAudio BlockPerfect() {
-    SoundCanvas canvas(kEffectRate, 1.2f, false);
-    canvas.AddVoice(0, 1.2f, [](float t) { return Bell(Hz(91), t, 0.25f); });       // G6
-    canvas.AddVoice(0.11f, 1.09f, [](float t) { return Bell(Hz(96), t, 0.35f); });  // C7
-    Noise noise(0x5BA4);
-    for (int i = 0; i < 9; ++i) {  // sparkle: tiny high glints scattered over the second note
-        float start = 0.13f + 0.07f * float(i) + noise.Between(0, 0.04f);
+// PERFECT: two bell notes a fourth apart with a sparkle; each step of a run of PERFECTs rings a
+// step higher on a pentatonic scale.
+constexpr int kPerfectSteps[] = {84, 86, 88, 91, 93, 96, 98, 100};
+
+engine::PcmAudio PerfectChime(int step) {
+    const int root = kPerfectSteps[step];
+    SoundCanvas canvas(kEffectRate, 0.9f, false);
+    canvas.AddVoice(0, 0.9f, [=](float t) { return Bell(Hz(root - 7), t, 0.22f); });
+    canvas.AddVoice(0.09f, 0.81f, [=](float t) { return Bell(Hz(root), t, 0.3f); });
+    Noise noise(0x5BA4 + uint64_t(step));
+    for (int i = 0; i < 7; ++i) {  // tiny high glints scattered over the second note
+        float start = 0.11f + 0.06f * float(i) + noise.Between(0, 0.03f);
         float hz = noise.Between(3500, 6500);
-        float level = 0.16f * (1.0f - float(i) / 10.0f);
-        canvas.AddVoice(start, 0.12f,
+        float level = 0.16f * (1.0f - float(i) / 8.0f);
+        canvas.AddVoice(start, 0.1f,
                         [=](float t) { return level * Strike(t, 0.001f, 0.02f) * Sine(hz, t); });
     }
     canvas.Normalize(kEffectPeak);
     canvas.FadeOutEnd(0.15f);
+    return canvas.Take();
+}
+
+template <int Step>
+engine::PcmAudio PerfectChimeStep() {
+    return PerfectChime(Step);
+}
+
+// The hook letting go: a metal latch.
+engine::PcmAudio BlockRelease() {
+    SoundCanvas canvas(kEffectRate, 0.25f, false);
+    Noise noise(0x4E1E);
+    OnePole air(2500, kEffectRate);
+    canvas.AddVoice(0, 0.25f, [&](float t) {
+        return 0.6f * Strike(t, 0.001f, 0.05f) * Sine(1150, t) +
+               0.3f * Strike(t, 0.001f, 0.03f) * Sine(1730, t) +
+               0.5f * Strike(t, 0.0005f, 0.006f) * air.HighPass(noise.Next());
+    });
+    canvas.AddVoice(0.035f, 0.2f, [](float t) { return 0.4f * Knock(260, t); });
+    canvas.Normalize(0.7f);
+    canvas.FadeOutEnd(0.04f);
+    return canvas.Take();
+}
+
+// While a block swings: air past the rope, swelling twice a loop, and a faint creak.
+engine::PcmAudio CraneSwing() {
+    constexpr float kSeconds = 2.4f;
+    SoundCanvas canvas(kEffectRate, kSeconds, true);
+    Noise noise(0x5717);
+    OnePole lowA(700, kEffectRate), lowB(700, kEffectRate), high(180, kEffectRate);
+    canvas.AddVoice(0, kSeconds, [&](float t) {
+        float swell =
+            0.35f + 0.65f * std::pow(std::sin(std::numbers::pi_v<float> * 2 * t / kSeconds), 2.0f);
+        return swell * high.HighPass(lowB.LowPass(lowA.LowPass(noise.Next())));
+    });
+    for (float at : {0.55f, 1.75f})
+        canvas.AddVoice(at, 0.3f, [](float t) {
+            float wobble = 210 + 30 * std::sin(kTwoPi * 9 * t);
+            return 0.05f * Strike(t, 0.05f, 0.08f) * Sine(wobble, t);
+        });
+    canvas.Normalize(0.5f);
+    return canvas.Take();
+}
+
+// A structure finished: a bright rising arpeggio.
+engine::PcmAudio StructureFinished() {
+    SoundCanvas canvas(kEffectRate, 1.0f, false);
+    const int notes[] = {79, 84, 88, 91};
+    for (int i = 0; i < 4; ++i) {
+        float hz = Hz(notes[i]);
+        canvas.AddVoice(0.07f * float(i), 0.7f, [=](float t) { return Pluck(hz, t, 0.16f); });
+    }
+    canvas.AddVoice(0.28f, 0.72f, [](float t) { return 0.5f * Bell(Hz(96), t, 0.25f); });
+    canvas.Normalize(kEffectPeak);
+    canvas.FadeOutEnd(0.2f);
+    return canvas.Take();
+}
+
+// Furniture popping in: a short upward bloop.
+engine::PcmAudio FurniturePop() {
+    SoundCanvas canvas(kEffectRate, 0.2f, false);
+    float phase = 0;
+    canvas.AddVoice(0, 0.2f, [&](float t) {
+        float hz = 320 + 700 * (1 - std::exp(-t / 0.03f));
+        phase += kTwoPi * hz / float(kEffectRate);
+        return Strike(t, 0.002f, 0.045f) * std::sin(phase);
+    });
+    canvas.Normalize(0.7f);
+    canvas.FadeOutEnd(0.05f);
+    return canvas.Take();
+}
+
+// After the collapse: three falling notes over a low minor chord.
+engine::PcmAudio LoseSting() {
+    SoundCanvas canvas(kEffectRate, 1.6f, false);
+    const int falling[] = {67, 63, 60};
+    for (int i = 0; i < 3; ++i) {
+        float hz = Hz(falling[i]);
+        float length = i == 2 ? 1.2f : 0.5f;
+        canvas.AddVoice(0.22f * float(i), length,
+                        [=](float t) { return Pluck(hz, t, i == 2 ? 0.45f : 0.2f); });
+    }
+    for (int note : {48, 51, 55}) {
+        float hz = Hz(note);
+        canvas.AddVoice(0.44f, 1.16f, [=](float t) {
+            return 0.3f * Strike(t, 0.05f, 0.45f) * (Sine(hz, t) + 0.2f * Sine(2 * hz, t));
+        });
+    }
+    canvas.Normalize(kEffectPeak);
+    canvas.FadeOutEnd(0.3f);
     return canvas.Take();
 }
 
@@ -169,49 +267,134 @@ engine::PcmAudio CollapseCrash() {
     return canvas.Take();
 }
 
-// 120 beats a minute, eight bars of four: sixteen seconds that join up end to start.
-engine::PcmAudio MusicLoop() {
-    constexpr float kBeat = 0.5f;
-    SoundCanvas canvas(kMusicRate, 32 * kBeat, true);
+// Music sits under the effects: its peaks stay well below theirs, so that a landing over the
+// loudest bar of a loop still leaves headroom.
+constexpr float kMusicPeak = 0.4f;
 
-    // Two bars each: Cmaj7, Am7, Fmaj7, Gsus2.
-    const int chords[4][4] = {
+// A loop in four-beat bars: one chord (four notes) per two bars, pads over them, a bass line and
+// a melody, one entry per beat (0 rests). The last pad overlaps bar one, so the seam is smooth.
+struct Song {
+    float beat;              // seconds
+    const int (*chords)[4];  // one per two bars
+    int chordCount;
+    const int* bassBeats;  // beats of a two-bar span that the root is struck on
+    int bassCount;
+    const int* melody;  // one entry per beat
+    float melodyDecay;
+    float padLevel, bassLevel, melodyLevel;
+};
+
+SoundCanvas DrawSong(const Song& song) {
+    const int beats = song.chordCount * 8;
+    SoundCanvas canvas(kMusicRate, float(beats) * song.beat, true);
+    for (int c = 0; c < song.chordCount; ++c) {
+        const float start = float(c) * 8 * song.beat;
+        const float length = 8 * song.beat + 1.0f;
+        for (int n = 0; n < 4; ++n) {
+            float hz = Hz(song.chords[c][n] + 12);
+            float level = song.padLevel;
+            canvas.AddVoice(start, length, [=](float t) { return level * Pad(hz, t, length); });
+        }
+        for (int b = 0; b < song.bassCount; ++b) {
+            float hz = Hz(song.chords[c][0]);
+            float level = song.bassLevel;
+            canvas.AddVoice(start + float(song.bassBeats[b]) * song.beat, 1.4f,
+                            [=](float t) { return level * Strike(t, 0.01f, 0.35f) * Sine(hz, t); });
+        }
+    }
+    for (int beat = 0; beat < beats; ++beat) {
+        if (!song.melody[beat]) continue;
+        float hz = Hz(song.melody[beat]);
+        float level = song.melodyLevel, decay = song.melodyDecay;
+        canvas.AddVoice(float(beat) * song.beat, 1.6f,
+                        [=](float t) { return level * Pluck(hz, t, decay); });
+    }
+    return canvas;
+}
+
+// Soft drums for the livelier loop: a low kick on the beat, a tick of noise between.
+void AddDrums(SoundCanvas& canvas, float beat, int beats, uint64_t seed) {
+    Noise noise(seed);
+    for (int b = 0; b < beats; ++b) {
+        const float at = float(b) * beat;
+        canvas.AddVoice(at, 0.25f, [](float t) {
+            float hz = 55 + 60 * std::exp(-t / 0.03f);
+            return 0.35f * Strike(t, 0.002f, 0.09f) * Sine(hz, t);
+        });
+        OnePole air(7000, kMusicRate);
+        canvas.AddVoice(at + beat / 2, 0.06f, [&noise, air](float t) mutable {
+            return 0.06f * Strike(t, 0.0005f, 0.012f) * air.HighPass(noise.Next());
+        });
+    }
+}
+
+// The first sceneries: 120 beats a minute, Cmaj7, Am7, Fmaj7, Gsus2, a pentatonic tune.
+engine::PcmAudio MusicCalm() {
+    static const int chords[4][4] = {
         {48, 55, 64, 71}, {45, 52, 60, 67}, {41, 48, 57, 64}, {43, 50, 57, 62}};
-    for (int c = 0; c < 4; ++c) {
-        float start = float(c) * 8 * kBeat;
-        for (int note : chords[c]) {
-            float hz = Hz(note + 12);
-            // Each pad overlaps the next chord a little; the last one overlaps bar one.
-            canvas.AddVoice(start, 8 * kBeat + 1.0f,
-                            [=](float t) { return 0.22f * Pad(hz, t, 8 * kBeat + 1.0f); });
-        }
-        for (int beat : {0, 3, 4, 6}) {  // a soft bass on the root
-            float hz = Hz(chords[c][0]);
-            canvas.AddVoice(start + float(beat) * kBeat, 1.4f,
-                            [=](float t) { return 0.35f * Strike(t, 0.01f, 0.35f) * Sine(hz, t); });
-        }
-    }
+    static const int bass[] = {0, 3, 4, 6};
+    static const int melody[32] = {76, 0, 79, 76, 74, 0,  72, 0,  //
+                                   72, 0, 76, 72, 69, 0,  67, 0,  //
+                                   69, 0, 72, 69, 72, 74, 76, 0,  //
+                                   74, 0, 71, 74, 79, 0,  0,  0};
+    SoundCanvas canvas = DrawSong({0.5f, chords, 4, bass, 4, melody, 0.4f, 0.22f, 0.35f, 0.3f});
+    canvas.Normalize(kMusicPeak);
+    return canvas.Take();
+}
 
-    // Pentatonic melody, one entry per beat; 0 rests.
-    const int melody[32] = {76, 0, 79, 76, 74, 0,  72, 0,  //
-                            72, 0, 76, 72, 69, 0,  67, 0,  //
-                            69, 0, 72, 69, 72, 74, 76, 0,  //
-                            74, 0, 71, 74, 79, 0,  0,  0};
-    for (int beat = 0; beat < 32; ++beat) {
-        if (!melody[beat]) continue;
-        float hz = Hz(melody[beat]);
-        canvas.AddVoice(float(beat) * kBeat, 1.6f,
-                        [=](float t) { return 0.3f * Pluck(hz, t, 0.4f); });
-    }
-    canvas.Normalize(0.6f);
+// Livelier: 132 beats a minute in G, G, D, Em, C, with drums and a busier tune.
+engine::PcmAudio MusicUpbeat() {
+    constexpr float kBeat = 60.0f / 132.0f;
+    static const int chords[4][4] = {
+        {43, 50, 59, 62}, {38, 45, 54, 62}, {40, 47, 55, 59}, {36, 43, 52, 55}};
+    static const int bass[] = {0, 2, 3, 4, 6, 7};
+    static const int melody[32] = {74, 79, 81, 79, 74, 0,  71, 74,  //
+                                   78, 0,  76, 74, 73, 74, 76, 0,   //
+                                   79, 0,  76, 79, 83, 81, 79, 76,  //
+                                   72, 74, 76, 79, 74, 0,  0,  0};
+    SoundCanvas canvas = DrawSong({kBeat, chords, 4, bass, 6, melody, 0.22f, 0.16f, 0.3f, 0.3f});
+    AddDrums(canvas, kBeat, 32, 0xD2D2);
+    canvas.Normalize(kMusicPeak);
+    return canvas.Take();
+}
+
+// The later sceneries: slower, 100 beats a minute, Dm9, G9, Am7, Em7, a sparse tune.
+engine::PcmAudio MusicEvening() {
+    constexpr float kBeat = 0.6f;
+    static const int chords[4][4] = {
+        {38, 53, 57, 64}, {43, 53, 59, 57}, {45, 55, 60, 64}, {40, 50, 55, 59}};
+    static const int bass[] = {0, 4, 6};
+    static const int melody[32] = {69, 0, 0,  72, 74, 0, 0,  0,  //
+                                   71, 0, 69, 67, 69, 0, 0,  0,  //
+                                   72, 0, 0,  76, 74, 0, 72, 0,  //
+                                   71, 0, 67, 0,  69, 0, 0,  0};
+    SoundCanvas canvas = DrawSong({kBeat, chords, 4, bass, 3, melody, 0.55f, 0.24f, 0.35f, 0.28f});
+    canvas.Normalize(kMusicPeak);
     return canvas.Take();
 }
 
 const GameSound kSounds[] = {
-    {"button_click.wav", &ButtonClick}, {"block_thud.wav", &BlockThud},
-    {"block_good.wav", &BlockGood},     {"block_perfect.wav", &BlockPerfect},
-    {"win_fanfare.wav", &WinFanfare},   {"collapse_crash.wav", &CollapseCrash},
-    {"music_loop.wav", &MusicLoop},
+    {"button_click.wav", &ButtonClick},
+    {"block_thud.wav", &BlockThud},
+    {"block_good.wav", &BlockGood},
+    {"block_perfect_1.wav", &PerfectChimeStep<0>},
+    {"block_perfect_2.wav", &PerfectChimeStep<1>},
+    {"block_perfect_3.wav", &PerfectChimeStep<2>},
+    {"block_perfect_4.wav", &PerfectChimeStep<3>},
+    {"block_perfect_5.wav", &PerfectChimeStep<4>},
+    {"block_perfect_6.wav", &PerfectChimeStep<5>},
+    {"block_perfect_7.wav", &PerfectChimeStep<6>},
+    {"block_perfect_8.wav", &PerfectChimeStep<7>},
+    {"block_release.wav", &BlockRelease},
+    {"crane_swing.wav", &CraneSwing},
+    {"structure_finished.wav", &StructureFinished},
+    {"furniture_pop.wav", &FurniturePop},
+    {"win_fanfare.wav", &WinFanfare},
+    {"collapse_crash.wav", &CollapseCrash},
+    {"lose_sting.wav", &LoseSting},
+    {"music_calm.wav", &MusicCalm},
+    {"music_upbeat.wav", &MusicUpbeat},
+    {"music_evening.wav", &MusicEvening},
 };
 
 }  // namespace

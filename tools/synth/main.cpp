@@ -1,4 +1,6 @@
 // Writes the game's sounds as 16-bit WAV files: `synth [output folder]`.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -25,7 +27,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "synth: %s\n", saved.ErrorMessage().c_str());
             return 1;
         }
-        std::printf("%-40s %6.2f s\n", path.c_str(), double(audio.FrameCount()) / audio.sampleRate);
+        // Levels, for balancing effects against music: peak and RMS in dB below full scale.
+        double peak = 0, power = 0;
+        for (float s : audio.samples) {
+            peak = std::max(peak, double(std::abs(s)));
+            power += double(s) * s;
+        }
+        const double rms = std::sqrt(power / double(std::max<size_t>(audio.samples.size(), 1)));
+        std::printf("%-40s %6.2f s  %5d Hz  peak %6.1f dBFS  rms %6.1f dBFS\n", path.c_str(),
+                    double(audio.FrameCount()) / audio.sampleRate, audio.sampleRate,
+                    20 * std::log10(std::max(peak, 1e-9)), 20 * std::log10(std::max(rms, 1e-9)));
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -17,25 +17,35 @@ using namespace engine;
 
 namespace {
 
-AppOptions Parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "cranehouse");
-    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+// A program's own options as an extension registers them: a word, checked once parsed.
+struct ColourOptions final : OptionsExtension {
+    std::string colour = "red";
+    void AddTo(CLI::App& parser) override { parser.add_option("--colour", colour, "The colour"); }
+    Result<void> Read() override {
+        if (colour == "red" || colour == "blue") return {};
+        return Result<void>::Fail("--colour takes red or blue; got '" + colour + "'");
+    }
+};
+
+const ProgramInfo kProgram{.name = "houses", .title = "Houses", .about = "Houses - a test"};
+
+AppOptions Parse(std::vector<const char*> args, OptionsExtension* extension = nullptr) {
+    args.insert(args.begin(), "houses");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), kProgram, extension);
 }
 
 TEST(CommandLine, ReadsEveryKindOfOption) {
-    AppOptions o =
-        Parse({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280", "--ads",
-               "off", "--level", "4", "--safe-area", "40,20", "--data-dir", "/tmp/x"});
+    ColourOptions colour;
+    AppOptions o = Parse({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280",
+                          "--colour", "blue", "--data-dir", "/tmp/x"},
+                         &colour);
     ASSERT_FALSE(o.exitNow);
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120u);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
-    EXPECT_FALSE(o.adsEnabled);
-    EXPECT_EQ(o.level, 4);
-    EXPECT_EQ(o.safeAreaTop, 40);
-    EXPECT_EQ(o.safeAreaBottom, 20);
+    EXPECT_EQ(colour.colour, "blue");
     EXPECT_EQ(o.dataDir, "/tmp/x");
 }
 
@@ -44,16 +54,37 @@ TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
     for (auto args : std::vector<std::vector<const char*>>{{"--frames", "0"},
                                                            {"--window", "big"},
                                                            {"--window", "10x10"},
-                                                           {"--ads", "maybe"},
-                                                           {"--safe-area", "1;2"},
+                                                           {"--colour", "green"},
                                                            {"--no-such-flag"}}) {
-        EXPECT_EQ(Parse(args).exitNow, 2) << args[0];
+        ColourOptions colour;
+        EXPECT_EQ(Parse(args, &colour).exitNow, 2) << args[0];
     }
+    // Without the program's extension its flags are unknown to the engine.
+    EXPECT_EQ(Parse({"--colour", "blue"}).exitNow, 2);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("--window takes WxH"), std::string::npos);
+    EXPECT_NE(err.find("houses: --window takes WxH"), std::string::npos) << err;
+    EXPECT_NE(err.find("houses: --colour takes red or blue; got 'green'"), std::string::npos)
+        << err;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Parse({"--help"}).exitNow, 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("--screenshot"), std::string::npos);
+    ColourOptions colour;
+    EXPECT_EQ(Parse({"--help"}, &colour).exitNow, 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    for (const char* part : {"Houses - a test", "--screenshot", "--colour"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST(CommandLine, TheDataFolderIsNamedAfterTheProgram) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = xdg ? xdg : "";
+    setenv("XDG_DATA_HOME", "/tmp/data-home", 1);
+    EXPECT_EQ(ResolveDataDir(AppOptions{}, kProgram), "/tmp/data-home/houses");
+    AppOptions given;
+    given.dataDir = "/tmp/given";
+    EXPECT_EQ(ResolveDataDir(given, kProgram), "/tmp/given");
+    if (xdg)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 class Run : public testing::Test {
@@ -84,6 +115,7 @@ protected:
 
 TEST_F(Run, TracesSceneLoadsAndTheExit) {
     AppEntry entry;
+    entry.program = kProgram;
     entry.setup = [](World& world, Application&) -> Result<void> {
         world.LoadScene(std::make_unique<Scene>("InitScene"));
         return {};
@@ -92,7 +124,7 @@ TEST_F(Run, TracesSceneLoadsAndTheExit) {
     EXPECT_EQ(TraceLines(),
               (std::vector<std::string>{R"({"frame":1,"event":"scene_loaded","scene":"InitScene"})",
                                         R"({"frame":30,"event":"exit","code":0,"frames":30})"}));
-    EXPECT_TRUE(std::filesystem::exists(dir / "cranehouse.log"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "houses.log"));
 }
 
 TEST_F(Run, AFailedSetupOrARequestedFailureGivesCodeOne) {
@@ -165,9 +197,10 @@ namespace {
 
 TEST_F(Run, OffscreenScreenshotWritesThatFrameAndEnds) {
     const auto png = dir / "shot.png";
-    std::vector<std::string> args = {"cranehouse", "--offscreen", "--demo", "--window", "180x320",
-                                     "--screenshot", png.string(), "--at-frame", "3",
-                                     "--data-dir", dir.string(), "--trace", trace.string()};
+    std::vector<std::string> args = {"cranehouse",  "--offscreen",  "--demo",     "--window",
+                                     "180x320",     "--screenshot", png.string(), "--at-frame",
+                                     "3",           "--data-dir",   dir.string(), "--trace",
+                                     trace.string()};
     std::vector<const char*> argv;
     for (auto& a : args) argv.push_back(a.c_str());
     ASSERT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), AppEntry{}), 0);

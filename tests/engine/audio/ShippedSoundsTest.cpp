@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <span>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 
@@ -21,14 +23,31 @@ struct SoundCase {
     float minSeconds;
     float maxSeconds;
     bool loops;
+    bool music = false;
 };
 
 const SoundCase kSounds[] = {
-    {"button_click", 0.02f, 0.3f, false}, {"block_thud", 0.1f, 1.0f, false},
-    {"block_good", 0.2f, 1.5f, false},    {"block_perfect", 0.3f, 2.0f, false},
-    {"win_fanfare", 1.8f, 2.6f, false},   {"collapse_crash", 0.8f, 3.0f, false},
-    {"music_loop", 14.0f, 18.0f, true},
+    {"button_click", 0.02f, 0.3f, false},        {"block_thud", 0.1f, 1.0f, false},
+    {"block_good", 0.1f, 1.0f, false},           {"block_perfect_1", 0.3f, 1.5f, false},
+    {"block_perfect_2", 0.3f, 1.5f, false},      {"block_perfect_3", 0.3f, 1.5f, false},
+    {"block_perfect_4", 0.3f, 1.5f, false},      {"block_perfect_5", 0.3f, 1.5f, false},
+    {"block_perfect_6", 0.3f, 1.5f, false},      {"block_perfect_7", 0.3f, 1.5f, false},
+    {"block_perfect_8", 0.3f, 1.5f, false},      {"block_release", 0.05f, 0.5f, false},
+    {"crane_swing", 1.0f, 4.0f, true},           {"structure_finished", 0.3f, 1.5f, false},
+    {"furniture_pop", 0.05f, 0.5f, false},       {"win_fanfare", 1.8f, 2.6f, false},
+    {"collapse_crash", 0.8f, 3.0f, false},       {"lose_sting", 0.8f, 2.5f, false},
+    {"music_calm", 10.0f, 24.0f, true, true},    {"music_upbeat", 10.0f, 24.0f, true, true},
+    {"music_evening", 10.0f, 24.0f, true, true},
 };
+
+// -1 dBFS: room for resampling and for the mix.
+const float kPeakCeiling = std::pow(10.0f, -1.0f / 20.0f);
+
+float Rms(std::span<const float> samples) {
+    double power = 0;
+    for (float s : samples) power += double(s) * s;
+    return float(std::sqrt(power / double(samples.size())));
+}
 
 TEST(ShippedSoundsTest, EverySoundDecodesAndIsCleanAtItsEdges) {
     for (const SoundCase& sound : kSounds) {
@@ -48,7 +67,12 @@ TEST(ShippedSoundsTest, EverySoundDecodesAndIsCleanAtItsEdges) {
                     std::max(biggestStep, std::abs(samples[i] - samples[i - clip.Channels()]));
         }
         EXPECT_GT(peak, 0.1f) << "too quiet";
-        EXPECT_LT(peak, 0.999f) << "clipped";
+        EXPECT_LE(peak, kPeakCeiling) << "louder than -1 dBFS";
+        EXPECT_EQ(clip.Channels(), 1);
+        if (!sound.music) {
+            EXPECT_TRUE(clip.SampleRate() == 44100 || clip.SampleRate() == 48000)
+                << clip.SampleRate();
+        }
         const float first = samples.front(), last = samples.back();
         if (sound.loops) {
             // The seam is no rougher than anywhere inside the sound.
@@ -76,7 +100,27 @@ TEST(ShippedSoundsTest, EveryShippedFileIsKnownDecodesAndFitsTheBudget) {
         EXPECT_GT(loaded.Value()->FrameCount(), 0);
     }
     EXPECT_EQ(count, int(std::size(kSounds)));
-    EXPECT_LT(total, uintmax_t(3) << 20);
+    EXPECT_LT(total, uintmax_t(4) << 20);
+}
+
+// Music sits under the effects: a landing must stand out over any loop, and no loop may drown
+// the others out when the scenery changes.
+TEST(ShippedSoundsTest, MusicIsQuieterThanEveryEffectAndTheLoopsMatchEachOther) {
+    float loudestMusic = 0, quietestMusic = 1, quietestLanding = 1;
+    for (const SoundCase& sound : kSounds) {
+        auto loaded = AudioClip::Load(AudioAssets() / (std::string(sound.name) + ".wav"), 0);
+        ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
+        const float rms = Rms(loaded.Value()->Samples());
+        if (sound.music) {
+            loudestMusic = std::max(loudestMusic, rms);
+            quietestMusic = std::min(quietestMusic, rms);
+        } else if (std::string(sound.name).rfind("block_", 0) == 0 &&
+                   std::string(sound.name) != "block_release") {
+            quietestLanding = std::min(quietestLanding, rms);
+        }
+    }
+    EXPECT_GT(quietestLanding, 1.5f * loudestMusic);
+    EXPECT_LT(loudestMusic, 1.5f * quietestMusic);
 }
 
 }  // namespace

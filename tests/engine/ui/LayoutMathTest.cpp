@@ -146,6 +146,31 @@ TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
     EXPECT_NEAR(scaler.ScaleFactor({540, 960}), 0.5f, 1e-5f);
 }
 
+// Expand keeps the whole reference in view on every phone and tablet shape; shrink keeps the
+// canvas inside the reference.
+TEST(CanvasScaler, ExpandAndShrinkFitTheReferenceOnEveryScreenShape) {
+    CanvasScaler scaler;
+    ASSERT_TRUE(scaler.SetReferenceResolution({1080, 1920}));
+    const struct {
+        Vec2 screen, expanded, shrunk;
+    } cases[] = {
+        {{540, 960}, {1080, 1920}, {1080, 1920}},   // the reference shape, smaller
+        {{1080, 2400}, {1080, 2400}, {864, 1920}},  // taller: more height
+        {{1440, 3200}, {1080, 2400}, {864, 1920}},
+        {{1536, 2048}, {1440, 1920}, {1080, 1440}},  // a tablet: more width
+    };
+    for (const auto& c : cases) {
+        scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
+        const Vec2 expanded = scaler.CanvasSize(c.screen);
+        EXPECT_NEAR(expanded.x, c.expanded.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(expanded.y, c.expanded.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+        scaler.SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Shrink);
+        const Vec2 shrunk = scaler.CanvasSize(c.screen);
+        EXPECT_NEAR(shrunk.x, c.shrunk.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(shrunk.y, c.shrunk.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST(CanvasScaler, RejectsBadValuesAndKeepsTheOldOnes) {
     CanvasScaler scaler;
     const Vec2 reference = scaler.ReferenceResolution();

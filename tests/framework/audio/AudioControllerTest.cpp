@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "AudioFixture.h"
@@ -34,21 +35,29 @@ protected:
     }
 };
 
-TEST_F(Controller, WithNothingStoredEverythingIsSilentAndMuted) {
+// A volume never stored reads as full, so a fresh install is heard; a stored 0 mutes.
+TEST_F(Controller, WithNothingStoredEverythingIsHeardAndAStoredZeroMutesIt) {
     AudioController& controller = Start();
     EXPECT_EQ(AudioController::Instance(), &controller);
-    EXPECT_FLOAT_EQ(controller.GetMusicVolume(), 0.0f);
-    EXPECT_FLOAT_EQ(controller.GetMusicSourceVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(controller.GetMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(controller.GetMusicSourceVolume(), 1.0f);
     engine::AudioClip& tone = Clip("tone", 1);
     EXPECT_FLOAT_EQ(controller.Play(&tone, 0, false), 1.0f);
     Frames(1);
     engine::AudioSource* source = controller.FindSource(&tone);
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Owner().Name(), "AudioController_Sounds");
+    EXPECT_FALSE(source->Mute());
+    EXPECT_FALSE(controller.MusicSource()->Mute());
+    EXPECT_NEAR(MixLevel(), kTone, 1e-4f);
+
+    Data().SetVolumeSound(0);
+    Data().SetVolumeMusic(0);
+    Frames(1);
     EXPECT_TRUE(source->Mute());
     EXPECT_TRUE(controller.MusicSource()->Mute());
     EXPECT_NEAR(MixLevel(), 0.0f, 1e-6f);
-    // The start's fade lands after the first tick; the stored volume wins from the next.
+    // The stored volume wins over the start's fade from the next tick.
     Frames(1);
     EXPECT_FLOAT_EQ(source->Volume(), 0.0f);
 }
@@ -138,6 +147,83 @@ TEST_F(Controller, StopWaitsForItsFadeBeforeRemoving) {
     Frames(5);
     controller.SetVolume(&tone, 1, 0);
     EXPECT_EQ(controller.SourceCount(), 0u);
+}
+
+TEST_F(Controller, PauseUnPauseAndSetVolumeReachEverySource) {
+    Data().SetVolumeSound(1);
+    AudioController& controller = Start();
+    engine::AudioClip& a = Clip("a", 1);
+    engine::AudioClip& b = Clip("b", 1);
+    controller.Play(&a, 0, true);
+    controller.Play(&b, 0, true);
+    controller.Pause(0);
+    Frames(1);
+    EXPECT_EQ(controller.PausedCount(), 2u);
+    for (engine::AudioClip* clip : {&a, &b}) EXPECT_TRUE(controller.FindSource(clip)->IsPaused());
+
+    controller.UnPause(0, false);
+    EXPECT_EQ(controller.PausedCount(), 0u);
+    for (engine::AudioClip* clip : {&a, &b}) EXPECT_TRUE(controller.FindSource(clip)->IsPlaying());
+
+    // The fades land after this frame's tick; the stored volume takes over again at the next.
+    controller.SetVolume(0.25f, 0);
+    Frames(1);
+    for (engine::AudioClip* clip : {&a, &b})
+        EXPECT_FLOAT_EQ(controller.FindSource(clip)->Volume(), 0.25f);
+}
+
+TEST_F(Controller, PlayIfNotPlayingStartsAClipOnlyWhenItIsSilent) {
+    Data().SetVolumeSound(1);
+    AudioController& controller = Start();
+    engine::AudioClip& tone = Clip("tone");
+    controller.PlayIfNotPlaying(&tone, 0, false);
+    Frames(1);
+    ASSERT_EQ(controller.SourceCount(), 1u);
+    controller.PlayIfNotPlaying(&tone, 0, false);
+    EXPECT_EQ(controller.SourceCount(), 1u);
+    PlayOut();
+    ASSERT_EQ(controller.SourceCount(), 0u);
+    controller.PlayIfNotPlaying(&tone, 0, false);
+    EXPECT_EQ(controller.SourceCount(), 1u);
+    EXPECT_TRUE(controller.IsSoundPlaying(&tone));
+}
+
+TEST_F(Controller, StopMusicFadesOutThenStops) {
+    Data().SetVolumeMusic(1);
+    AudioController& controller = Start();
+    engine::AudioClip& song = Clip("song", 4);
+    controller.PlayMusic(&song, 0);
+    Frames(1);
+    engine::AudioSource* music = controller.MusicSource();
+    controller.StopMusic(0.5f);
+    Frames(15);
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_GT(music->Volume(), 0.2f);
+    EXPECT_LT(music->Volume(), 0.8f);
+    Frames(30);
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_FALSE(music->IsPaused());  // stopped, not paused
+    EXPECT_FALSE(controller.IsMusicPlaying());
+}
+
+// Muted exactly when the stored volume is not above the smallest positive float.
+TEST_F(Controller, AVolumeMutesUpToTheSmallestPositiveFloat) {
+    constexpr float tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        float volume;
+        bool muted;
+    } cases[] = {{0, true}, {-1, true}, {tiny, true}, {2 * tiny, false}, {0.5f, false}};
+    AudioController& controller = Start();
+    engine::AudioClip& tone = Clip("tone", 1);
+    controller.Play(&tone, 0, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        Data().SetVolumeSound(c.volume);
+        Data().SetVolumeMusic(c.volume);
+        Frames(1);
+        EXPECT_EQ(controller.FindSource(&tone)->Mute(), c.muted);
+        EXPECT_EQ(controller.MusicSource()->Mute(), c.muted);
+    }
 }
 
 TEST_F(Controller, AMusicSwitchCrossFadesThroughNewSources) {

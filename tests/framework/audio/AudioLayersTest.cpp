@@ -1,16 +1,23 @@
 // Settings layers, groups, the group manager and the master volume service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <functional>
+#include <new>
 #include <vector>
 
 #include "AudioFixture.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/tween/Tween.h"
+#include "framework/audio/AudioFrameworkComponents.h"
 #include "framework/audio/AudioGroupExtensions.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioSettingsLayer.h"
 #include "framework/audio/AudioStream.h"
 #include "framework/audio/AudioVolumeManager.h"
+#include "support/TempFolder.h"
 
 using namespace dravent;
 
@@ -163,14 +170,20 @@ TEST_F(Layers, FlagWritesLeaveTheVolumeTweenRunning) {
 }
 
 TEST_F(Layers, ALayerDestroyedMidTweenStopsItsTween) {
-    engine::Tween tween;
-    {
-        AudioSettingsLayer layer;
-        tween = layer.TweenVolume(0, 1);
-        Frames(5);
-    }
+    // The layer lives in storage of the test's own, so that writes after its end can be seen.
+    alignas(AudioSettingsLayer) std::array<unsigned char, sizeof(AudioSettingsLayer)> storage{};
+    auto* layer = new (storage.data()) AudioSettingsLayer();
+    engine::Tween tween = layer->TweenVolume(0, 1);
+    Frames(5);
+    EXPECT_GT(layer->Volume(), 0.0f);
+    EXPECT_LT(layer->Volume(), 1.0f);
+    layer->~AudioSettingsLayer();
     EXPECT_FALSE(tween.IsActive());
-    Frames(5);  // nothing writes into the dead layer
+    storage.fill(0xA5);
+    Frames(5);
+    EXPECT_TRUE(std::all_of(storage.begin(), storage.end(), [](unsigned char b) {
+        return b == 0xA5;
+    })) << "something wrote into the dead layer";
 }
 
 class Groups : public audiotest::AudioFixture {
@@ -202,6 +215,32 @@ TEST_F(Groups, TheManagerStartsWithMusicThenDefaultAndMakesGroupsOnDemand) {
     EXPECT_EQ(manager.GetGroup("Music"), manager.MusicGroup());
     EXPECT_EQ(manager.GroupCount(), 3u);
     EXPECT_EQ(manager.GetGroup(""), nullptr);
+}
+
+// Groups set in the scene come first, with their settings; the standard ones join when missing.
+TEST(SceneSetGroups, AreKeptInOrderAndTheStandardOnesJoinWhenMissing) {
+    enginetest::TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    std::filesystem::create_directories(folder.path / "templates");
+    std::ofstream(folder.path / "templates/Groups.json") << R"({"name": "AudioGroupManager",
+        "components": [{"type": "AudioGroupManager", "_groups": [
+            {"_id": "Voices", "_settings": {"_volume": 0.25}},
+            {"_id": "Music", "_settings": {"_mute": true}}]}]})";
+    engine::World world;
+    auto& assets = world.AddModule<engine::AssetDatabase>(folder.path);
+    RegisterAudioFrameworkComponents(world);
+    auto loaded = assets.LoadTemplate("templates/Groups");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    auto& manager = *world.Instantiate(*loaded.Value()).GetComponent<AudioGroupManager>();
+    ASSERT_EQ(AudioGroupManager::Instance(), &manager);
+    ASSERT_EQ(manager.GroupCount(), 3u);
+    EXPECT_EQ(manager.GroupAt(0).ID(), "Voices");
+    EXPECT_FLOAT_EQ(manager.GroupAt(0).Settings().Volume(), 0.25f);
+    EXPECT_EQ(manager.MusicGroup(), &manager.GroupAt(1));
+    EXPECT_TRUE(manager.MusicGroup()->Settings().Mute());
+    EXPECT_EQ(manager.DefaultGroup(), &manager.GroupAt(2));
+    EXPECT_EQ(manager.GetGroup("Voices"), &manager.GroupAt(0));
+    world.DestroyImmediate(&manager.Owner());
 }
 
 TEST_F(Groups, LookupsFindStreamsInJoiningOrder) {
@@ -299,6 +338,17 @@ TEST_F(Groups, AStreamOfAGroupThatWentAwayHasNoGroup) {
     EXPECT_EQ(s.Group(), nullptr);
     s.SetGroup(nullptr);  // nothing left to leave
     s.Reset();
+    EXPECT_EQ(s.Group(), nullptr);
+    // It joins a group of a later manager like any fresh stream, and hears that group.
+    auto& next = Make("NextAudioGroupManager").AddComponent<AudioGroupManager>();
+    AudioGroup* effects = next.GetGroup("Effects");
+    s.SetGroup(effects);
+    EXPECT_EQ(s.Group(), effects);
+    EXPECT_EQ(effects->Streams().size(), 1u);
+    EXPECT_FALSE(s.EffectiveMute());
+    effects->Settings().SetMute(true);
+    EXPECT_TRUE(s.EffectiveMute());
+    EXPECT_TRUE(s.Source()->Mute());
 }
 
 }  // namespace

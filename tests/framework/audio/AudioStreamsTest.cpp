@@ -135,19 +135,22 @@ TEST_F(Streams, ABuilderDroppedUnplayedGivesItsStreamBack) {
     EXPECT_TRUE(Logged("holds no stream"));
 }
 
-TEST_F(Streams, TheSoundButtonLeavesOneStreamOnItsClip) {
+// What a restart on the same clip relies on: a stopped pooled stream is silent, idle and out of
+// its group within the call, so the next play may take that very stream again.
+TEST_F(Streams, AStoppedPooledStreamIsSilentIdleAndUngroupedAtOnce) {
     engine::AudioClip& click = Clip("click", 1);
-    const auto press = [&] {
-        for (IAudioStream* s : groups.GetStreamsByClip(&click)) AudioStreamExtensions::Stop(s);
-        AudioStream::GetBuilder().SetClip(&click).Play();
-    };
-    press();
-    MixLevel();
-    press();
-    const IAudioGroup::StreamList playing = groups.GetStreamsByClip(&click);
-    ASSERT_EQ(playing.size(), 1u);
-    EXPECT_EQ(pool.ActiveCount(), 1u);
+    IAudioStream* stream = PlayPooled(&click);
+    ASSERT_NE(stream, nullptr);
     EXPECT_NEAR(MixLevel(), kTone, 1e-4f);
+    ASSERT_EQ(groups.GetStreamsByClip(&click).size(), 1u);
+
+    AudioStreamExtensions::Stop(stream);
+    EXPECT_EQ(pool.ActiveCount(), 0u);
+    EXPECT_TRUE(groups.GetStreamsByClip(&click).empty());
+    EXPECT_NEAR(MixLevel(), 0, 1e-4f);
+
+    EXPECT_EQ(PlayPooled(&click), stream) << "the idle stream is the first one reused";
+    EXPECT_EQ(pool.ActiveCount(), 1u);
 }
 
 struct VolumeCase {

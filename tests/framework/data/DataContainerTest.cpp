@@ -28,15 +28,19 @@ struct Property {
     std::function<float(const DataContainer&)> read;
     std::function<void(DataContainer&, float)> write;
     bool isInt;
+    float unset = 0;  // what a fresh install reads
 };
 
 std::vector<Property> Properties() {
     return {
         {"MasterVolume_d_float", &DataContainer::MasterVolume, &DataContainer::SetMasterVolume,
-         false},
-        {"MusicVolume_d_float", &DataContainer::MusicVolume, &DataContainer::SetMusicVolume, false},
-        {"VolumeSound_d_float", &DataContainer::VolumeSound, &DataContainer::SetVolumeSound, false},
-        {"VolumeMusic_d_float", &DataContainer::VolumeMusic, &DataContainer::SetVolumeMusic, false},
+         false, 1},
+        {"MusicVolume_d_float", &DataContainer::MusicVolume, &DataContainer::SetMusicVolume, false,
+         1},
+        {"VolumeSound_d_float", &DataContainer::VolumeSound, &DataContainer::SetVolumeSound, false,
+         1},
+        {"VolumeMusic_d_float", &DataContainer::VolumeMusic, &DataContainer::SetVolumeMusic, false,
+         1},
         {"Level_d_int", [](const DataContainer& d) { return float(d.Level()); },
          [](DataContainer& d, float v) { d.SetLevel(int32_t(v)); }, true},
         {"BackgroundIndex_d_int", [](const DataContainer& d) { return float(d.BackgroundIndex()); },
@@ -47,9 +51,14 @@ std::vector<Property> Properties() {
     };
 }
 
-TEST_F(DataContainerTest, AFreshInstallReadsZeroEverywhere) {
+// Volumes never written read as full, so that a fresh install is heard; the rest read 0.
+TEST_F(DataContainerTest, AFreshInstallReadsFullVolumesAndZeroElsewhere) {
     Raw().SetString("Level_d_int", "not an int");  // another kind under a key reads as unset
-    for (const Property& p : Properties()) EXPECT_EQ(p.read(Container()), 0) << p.key;
+    Raw().SetString("VolumeSound_d_float", "loud");
+    for (const Property& p : Properties()) EXPECT_EQ(p.read(Container()), p.unset) << p.key;
+    // A volume written as 0 (a player's mute) stays 0: only the absent key reads as full.
+    Container().SetVolumeSound(0);
+    EXPECT_EQ(Container().VolumeSound(), 0.0f);
 }
 
 TEST_F(DataContainerTest, AWriteIsReadBackAtOnceAndStoredUnderTheKeyInThePlainStore) {

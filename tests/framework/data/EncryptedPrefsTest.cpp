@@ -56,6 +56,34 @@ TEST_F(EncryptedPrefsTest, AlteredEntriesReadAsTheDefault) {
     EXPECT_THAT(errors, IsEmpty()) << "a failed check is not an error";
 }
 
+// The digest is of type, private key, table key and value text, in that order, joined by the
+// separator: saves made by earlier builds depend on it.
+TEST_F(EncryptedPrefsTest, TheCheckIsTheDigestOfTypeKeysAndValueInOrder) {
+    auto settings = datatest::ShippedSettings();
+    ASSERT_TRUE(settings) << settings.ErrorMessage();
+    const auto& k = settings.Value();
+    auto store = Protected();
+    const struct {
+        const char* type;
+        std::function<void()> write;
+        const char* valueText;
+    } cases[] = {
+        {"int", [&] { store.SetInt(PrefsKey::Level_d_int, -42); }, "-42"},
+        {"string", [&] { store.SetString(PrefsKey::Level_d_int, "forty two"); }, "forty two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Raw().DeleteAll();
+        c.write();
+        const int used = Raw().GetInt(kUsedKey);
+        ASSERT_GE(used, 0);
+        ASSERT_LT(used, static_cast<int>(k.keys.size()));
+        const std::string text = std::string(c.type) + k.separator + k.privateKey + k.separator +
+                                 k.keys[used] + k.separator + c.valueText;
+        EXPECT_EQ(Raw().GetString(kCheck), engine::Md5Hex(text).Value());
+    }
+}
+
 TEST_F(EncryptedPrefsTest, EntriesCopiedToAnotherKeyOfTheSameTypeStillValidate) {
     // The check text holds the type and value, not the key: copying is not detected.
     auto store = Protected();

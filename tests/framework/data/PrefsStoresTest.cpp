@@ -148,22 +148,26 @@ TEST_F(PrefsStoresTest, TextThatIsNotTheTypeIsLoggedAndGivesTheTypesDefault) {
         {"nothing stored, with a default", nullptr, true, fallback, nullptr},
         {"nothing stored, no default", nullptr, false, {}, "invalid JSON text"},
     };
-    auto store = Plain();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Raw().DeleteAll();
-        errors.clear();
-        if (c.stored) Raw().SetString("Level_d_int", c.stored);
-        const engine::Vec3 read = c.withDefault ? store.Get(PrefsKey::Level_d_int, fallback)
-                                                : store.Get<engine::Vec3>(PrefsKey::Level_d_int);
-        EXPECT_EQ(read, c.expected);
-        if (!c.logged) {
-            EXPECT_THAT(errors, IsEmpty());
-            continue;
+    // Through either store: the protected one's check passes for text it wrote itself.
+    for (const bool isProtected : {false, true}) {
+        auto store = Make(isProtected);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (isProtected ? ", protected" : ", plain"));
+            Raw().DeleteAll();
+            if (c.stored) store->SetString(PrefsKey::Level_d_int, c.stored);
+            errors.clear();
+            const engine::Vec3 read = c.withDefault
+                                          ? store->Get(PrefsKey::Level_d_int, fallback)
+                                          : store->Get<engine::Vec3>(PrefsKey::Level_d_int);
+            EXPECT_EQ(read, c.expected);
+            if (!c.logged) {
+                EXPECT_THAT(errors, IsEmpty());
+                continue;
+            }
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_THAT(errors[0], HasSubstr("Level_d_int"));
+            EXPECT_THAT(errors[0], HasSubstr(c.logged));
         }
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_THAT(errors[0], HasSubstr("Level_d_int"));
-        EXPECT_THAT(errors[0], HasSubstr(c.logged));
     }
 }
 

@@ -115,6 +115,14 @@ TEST_F(MouseDataCamera, RaycastsHitCollidersUnderThePointer) {
     EXPECT_FALSE(offBox.GetRaycastHits(previous, current, &camera));
     EXPECT_NE(previous.collider, nullptr);
     EXPECT_EQ(current.collider, nullptr);
+
+    input.InjectPointer(false, kCentre);
+    Frames(1);
+    // From empty space onto the box: the previous ray misses, so the current one is not cast.
+    MouseData ontoBox = HeldRecord(kCentre + Vec2(300, 0), kCentre);
+    EXPECT_FALSE(ontoBox.GetRaycastHits(previous, current, &camera));
+    EXPECT_EQ(previous.collider, nullptr);
+    EXPECT_EQ(current.collider, nullptr);
 }
 
 struct MissingCameraCase {

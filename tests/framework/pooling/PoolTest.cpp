@@ -309,6 +309,31 @@ TEST_F(PoolsManagers, RoutesByTypeString) {
     EXPECT_NE(errors[0].find("no pool for type 'Cone'"), std::string::npos) << errors[0];
 }
 
+TEST_F(PoolsManagers, ReturnAllAndRemoveAllReachEveryPool) {
+    SceneObject& holder = Make("Pools");
+    holder.SetActive(false);
+    auto& manager = holder.AddComponent<PoolsManager>();
+    manager.TemplatesForPooling().emplace_back(&TypedTemplate("CubeTemplate", "Cube"));
+    manager.TemplatesForPooling().emplace_back(&TypedTemplate("BallTemplate", "Ball"));
+    holder.SetActive(true);
+    std::vector<engine::Ref<SceneObject>> handedOut;
+    for (const char* type : {"Cube", "Ball", "Ball"}) handedOut.emplace_back(manager.Get(type));
+    for (const auto& copy : handedOut) ASSERT_TRUE(copy && copy->ActiveSelf());
+
+    manager.ReturnAll();
+    for (const auto& copy : handedOut) EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_FALSE(manager.Return(handedOut[0].Get())) << "already idle";
+
+    manager.RemoveAll();
+    Frames(1);
+    for (const auto& copy : handedOut) EXPECT_FALSE(copy);
+    std::vector<Pool*> pools;
+    world.FindComponents(pools);
+    ASSERT_EQ(pools.size(), 2u);
+    for (Pool* pool : pools) EXPECT_EQ(pool->Count(), 0u);
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 
 ENGINE_ENUM(Shape, (Cube, 0), (Ball, 1))

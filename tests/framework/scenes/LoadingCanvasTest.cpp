@@ -83,11 +83,29 @@ TEST_F(LoadingCanvasTest, ASecondCanvasRemovesItselfAndDoesNotListen) {
     DefaultLoadingCanvas& first = MakeCanvas("First");
     DefaultLoadingCanvas& second = MakeCanvas("Second");
     engine::Ref<engine::SceneObject> secondObject(&second.Owner());
+    // Still there until the end of the frame, but deaf: a load neither shows it nor fills it.
+    second.LoadingBar()->SetFillAmount(0.5f);
+    std::vector<bool> secondShows;
+    second.OnShowEvent().Add([&secondShows](bool show) { secondShows.push_back(show); });
+    scenes.ChangeScene(SceneName::Game, false);
+    EXPECT_TRUE(secondShows.empty());
+    EXPECT_EQ(second.LoadingBar()->FillAmount(), 0.5f);
     Frames(1);
     EXPECT_FALSE(secondObject);
     EXPECT_EQ(LoadingCanvas::Instance(), &first);
     scenes.ChangeScene(SceneName::Game, false);
     EXPECT_EQ(first.LoadingBar()->FillAmount(), 1);
+}
+
+TEST_F(LoadingCanvasTest, AFailedLoadHidesTheCanvasAndFillsItsBar) {
+    DefaultLoadingCanvas& canvas = MakeCanvas();
+    Watch(canvas);
+    std::filesystem::remove(root / "scenes/Game.json");
+    scenes.ChangeScene(SceneName::Game, true);
+    FramesUntilIdle(scenes);
+    EXPECT_EQ(watched, (std::vector<std::string>{"started shown", "ended hidden"}));
+    EXPECT_EQ(fills, (std::vector<float>{0, 1}));
+    EXPECT_FALSE(canvas.Shown());
 }
 
 TEST_F(LoadingCanvasTest, ADestroyedCanvasStopsListening) {
@@ -108,6 +126,22 @@ TEST_F(LoadingCanvasTest, SceneButtonChangesSceneInTheBackground) {
     EXPECT_TRUE(scenes.IsLoading());
     FramesUntilIdle(scenes);
     EXPECT_EQ(scenes.CurrentScene(), SceneName::Game);
+}
+
+// The start-up makes the scene manager first; a canvas made without one says so and never shows.
+TEST_F(SceneTestFixture, ACanvasMadeBeforeTheSceneManagerReportsItAndNeverShows) {
+    WriteScene("Game", 2);
+    engine::SceneObject& object = Make("LoadingCanvas");
+    auto& canvas = object.AddComponent<DefaultLoadingCanvas>();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no SceneManager"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("'LoadingCanvas'"), std::string::npos) << errors[0];
+    EXPECT_EQ(LoadingCanvas::Instance(), &canvas);
+    SceneManager& scenes = MakeSceneManager();
+    scenes.ChangeScene(SceneName::Game, true);
+    EXPECT_FALSE(canvas.Shown());
+    FramesUntilIdle(scenes);
+    EXPECT_FALSE(canvas.Shown());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/scenes/SceneManager.h"
 #include "framework/startup/DraventSettings.h"
 #include "framework/startup/Initializer.h"
+#include "framework/ui/UiEventSystem.h"
 
 using namespace dravent;
 using namespace dravent::test;
@@ -99,6 +100,20 @@ TEST_F(LoadableServices, AServiceThatNeverLoadsStopsTheStartUpSilently) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(LoadableServices, AServiceDestroyedWhileAwaitedCountsAsLoaded) {
+    Initializer& initializer = MakeInitializer();
+    FakeService& stuck = Service("Stuck", -1);
+    FakeService& after = Service("After", 0);
+    initializer.OrderedLoadableServices() = {&stuck, &after};
+    EXPECT_EQ(FramesUntilGameRequested(10), 0u);
+    ASSERT_TRUE(stuck.started);
+    EXPECT_FALSE(after.started);
+    world.Destroy(&stuck.Owner());
+    EXPECT_NE(FramesUntilGameRequested(), 0u);
+    EXPECT_TRUE(after.started);
+    EXPECT_TRUE(Initializer::InitializationComplete());
+}
+
 TEST_F(LoadableServices, AnEmptySlotIsReportedAndSkipped) {
     Initializer& initializer = MakeInitializer();
     FakeService& kept = Service("Kept", 0);
@@ -156,6 +171,45 @@ TEST_F(WithoutSettings, TheStartUpStopsWithTheReasonAndNeverRequestsTheGame) {
     EXPECT_EQ(FramesUntilGameRequested(), 0u);
     EXPECT_EQ(LoadingCanvas::Instance(), nullptr);
     EXPECT_TRUE(Said(errors, "DraventSettings not found!"));
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_EQ(app.ExitCode(), 1);
+}
+
+// A start-up whose packaged resources lack the UI event system template.
+class WithoutEventSystem : public LoadableServices {
+protected:
+    WithoutEventSystem() : LoadableServices(Folder()) {}
+    ~WithoutEventSystem() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder(), ignored);
+    }
+    static std::filesystem::path Folder() {
+        static const std::filesystem::path folder = [] {
+            namespace fs = std::filesystem;
+            std::string pattern = fs::temp_directory_path() / "startup-test-XXXXXX";
+            if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temp folder";
+            const fs::path root(pattern), shipped = ShippedAssets();
+            for (const char* part : {"scenes", "settings"})
+                fs::copy(shipped / part, root / part, fs::copy_options::recursive);
+            fs::create_directories(root / "resources/Prefabs");
+            for (const char* file : {"resources/DraventSettings.json",
+                                     "resources/Prefabs/LoadingCanvas.json"})
+                fs::copy_file(shipped / file, root / file);
+            return root;
+        }();
+        return folder;
+    }
+};
+
+TEST_F(WithoutEventSystem, TheStartUpStopsNamingTheTemplateAndNeverRequestsTheGame) {
+    auto& app = world.AddModule<engine::Application>(engine::AppOptions{});
+    MakeInitializer();
+    EXPECT_EQ(FramesUntilGameRequested(), 0u);
+    EXPECT_NE(LoadingCanvas::Instance(), nullptr);  // the settings were there
+    EXPECT_EQ(world.FindComponent<UiEventSystem>(true), nullptr);
+    EXPECT_TRUE(Said(errors, "The UI event system template could not be loaded"));
+    EXPECT_TRUE(Said(errors, "EventSystem"));
+    EXPECT_FALSE(Initializer::InitializationComplete());
     EXPECT_TRUE(app.QuitRequested());
     EXPECT_EQ(app.ExitCode(), 1);
 }

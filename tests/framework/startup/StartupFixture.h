@@ -31,13 +31,15 @@ inline std::filesystem::path ShippedAssets() {
 inline std::filesystem::path FrameworkStartupAssets() {
     namespace fs = std::filesystem;
     const fs::path shipped = fs::weakly_canonical(ShippedAssets());
-    const fs::path root = fs::temp_directory_path() /
-                          ("cranehouse-startup-assets-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("cranehouse-startup-assets-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root / "scenes");
-    for (const char* folder : {"resources", "settings", "audio", "templates", "materials", "textures"})
-        if (fs::exists(shipped / folder)) fs::create_directory_symlink(shipped / folder, root / folder);
+    for (const char* folder :
+         {"resources", "settings", "audio", "templates", "materials", "textures"})
+        if (fs::exists(shipped / folder))
+            fs::create_directory_symlink(shipped / folder, root / folder);
     const fs::path scenes = fs::path(CRANEHOUSE_TEST_DATA) / "framework/startup/scenes";
     for (const auto& entry : fs::directory_iterator(scenes))
         fs::copy_file(entry.path(), root / "scenes" / entry.path().filename());

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "framework/audio/AudioClipButton.h"
 #include "framework/audio/AudioFixture.h"
 #include "framework/audio/AudioGroupManager.h"
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/audio/AudioVolumeManager.h"
 #include "framework/time/TimeManager.h"
-#include "framework/audio/AudioClipButton.h"
 #include "framework/ui/PauseButton.h"
 
 using namespace dravent;

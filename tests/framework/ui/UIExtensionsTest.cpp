@@ -121,6 +121,41 @@ INSTANTIATE_TEST_SUITE_P(
         CentreCase{"NearTheBottomStopsAtTheEnd", 20, 0.6f, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Along either axis: a 900 long content in the 300 view, an item 100 long whose start is 400 in,
+// scrolled to the middle (0.5) from 0 over one second.
+class ScrollToCenterAxis : public UIExtensionsTest,
+                           public ::testing::WithParamInterface<engine::RectAxis> {};
+
+TEST_P(ScrollToCenterAxis, EasesInAndOutToTheCentre) {
+    const bool vertical = GetParam() == engine::RectAxis::Vertical;
+    const int a = vertical ? 1 : 0;
+    engine::ScrollRect& scroll = MakeScroll(vertical ? 900 : 300);
+    if (!vertical) {
+        content->SetSizeDelta({900, 300});
+        scroll.SetHorizontal(true);
+        scroll.SetVertical(false);
+    }
+    engine::RectTransform& item =
+        vertical ? Item(400) : MakeRect("Item", *content, {400, 0}, {100, 300});
+    Frames(1);
+    scroll.SetNormalizedPosition(a, 0);
+    UIExtensions::ScrollToCenter(scroll, &item, GetParam(), 1.0f);
+    Frames(15);
+    // A quarter of the way through the time, in-out sine has covered about 15 % of the way
+    // (linear would be at 25 %).
+    EXPECT_GT(scroll.NormalizedPosition(a), 0.5f * 0.10f);
+    EXPECT_LT(scroll.NormalizedPosition(a), 0.5f * 0.19f);
+    Frames(50);
+    EXPECT_NEAR(scroll.NormalizedPosition(a), 0.5f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(UI, ScrollToCenterAxis,
+                         ::testing::Values(engine::RectAxis::Vertical, engine::RectAxis::Horizontal),
+                         [](const auto& info) {
+                             return info.param == engine::RectAxis::Vertical ? "Vertical"
+                                                                             : "Horizontal";
+                         });
+
 TEST_F(UIExtensionsTest, ANewScrollReplacesTheRunningOne) {
     engine::ScrollRect& scroll = MakeScroll(900);
     engine::RectTransform& low = Item(20);

@@ -10,8 +10,8 @@
 #include "framework/util/TransformExtensions.h"
 #include "framework/util/TweenExtensions.h"
 #include "framework/util/UnsortedExtensions.h"
-#include "game/contracts/SceneName.h"
 #include "game/contracts/PageType.h"
+#include "game/contracts/SceneName.h"
 #include "support/WorldFixture.h"
 
 using namespace dravent;

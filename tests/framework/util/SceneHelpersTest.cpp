@@ -165,6 +165,13 @@ TEST_F(DebugShapesTest, NothingIsDrawnWithoutThePass) {
     DebugShapes::ActionInRequiredColor(engine::Color::Red(), [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_EQ(world.FindModule<DebugDrawPass>(), nullptr);
+    // Nothing was kept for later: a pass added now holds only what is drawn from now on.
+    auto& pass = world.AddModule<DebugDrawPass>();
+    EXPECT_TRUE(pass.Pending().empty());
+    DebugShapes::DrawCube(object.GetTransform(), engine::Color::Red());
+    ASSERT_EQ(pass.Pending().size(), 1u);
+    EXPECT_EQ(pass.Pending()[0].kind, DebugShape::Kind::Cube);
+    EXPECT_EQ(pass.Pending()[0].color, engine::Color::Red());
 }
 
 TEST_F(DebugShapesTest, EachCallDrawsInItsColourAndRestoresColourAndMatrix) {
@@ -212,6 +219,13 @@ TEST_F(DebugShapesTest, TransformBoxesFollowPositionRotationAndScale) {
     EXPECT_NEAR(engine::Distance(origin(shapes[2]), t.TransformPoint({0, 1, 0})), 0, 1e-5f);
     EXPECT_NEAR(engine::Distance(shapes[2].size, {2, 2, 6}), 0, 1e-5f);
     EXPECT_NEAR(engine::Distance(shapes[3].size, {1, 2, 3}), 0, 1e-5f);
+    // Every one is turned as the transform is, at unit scale (the size is drawn at the origin).
+    for (const DebugShape& shape : shapes) {
+        const engine::Vec3 x =
+            engine::MultiplyPoint3x4(shape.matrix, shape.center + engine::Vec3(1, 0, 0));
+        EXPECT_NEAR(engine::Distance(x - origin(shape), t.Rotation() * engine::Vec3(1, 0, 0)), 0,
+                    1e-5f);
+    }
 }
 
 TEST_F(DebugShapesTest, PassRaisesTheDebugDrawEventEachFrame) {

@@ -19,6 +19,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "framework/data/DataManager.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/BuildStruct.h"
 #include "game/core/CheatManager.h"
@@ -27,7 +28,7 @@
 #include "game/core/GameplayController.h"
 #include "game/core/Level.h"
 #include "game/core/WorldManager.h"
-#include "game/contracts/DataContainer.h"
+#include "game/services/GameOptions.h"
 #include "support/WorldFixture.h"
 
 namespace coretest {
@@ -74,10 +75,12 @@ protected:
     }
 
     // The run's command line; before BuildRig, which otherwise gives one without switches.
-    void UseOptions(engine::AppOptions options) {
+    void UseOptions(game::GameOptions gameOptions) {
+        engine::AppOptions options;
         const char* assets = std::getenv("CRANEHOUSE_ASSETS");
         options.assetsDir = assets ? assets : "assets";
-        world.AddModule<engine::Application>(std::move(options));
+        world.AddModule<engine::Application>(
+            std::move(options), std::make_shared<game::GameOptions>(std::move(gameOptions)));
     }
 
     game::DataContainer& Data() { return dravent::DataManager::Instance()->DataContainer(); }

@@ -99,7 +99,7 @@ TEST_F(StateMachine, LoseThrowsTheLowerBlocksApartInBothModes) {
 }
 
 TEST_F(StateMachine, CommandLineSetsTestModeAutoBuildAndTheStartingLevel) {
-    engine::AppOptions options;
+    game::GameOptions options;
     options.testMode = true;
     options.autoplay = true;
     options.level = 7;
@@ -112,7 +112,7 @@ TEST_F(StateMachine, CommandLineSetsTestModeAutoBuildAndTheStartingLevel) {
 }
 
 TEST_F(StateMachine, NegativeStartingLevelIsRefusedWithAWarning) {
-    engine::AppOptions options;
+    game::GameOptions options;
     options.level = -2;
     UseOptions(options);
     Begin();

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/AppLifecycle.h"
 #include "engine/app/Application.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "game/services/GameOptions.h"
 #include "game/services/ProgramSetup.h"
 
 namespace e2e {
@@ -39,8 +41,9 @@ public:
         line.insert(line.end(), args.begin(), args.end());
         std::vector<const char*> argv;
         for (const std::string& word : line) argv.push_back(word.c_str());
-        engine::AppOptions options =
-            engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        auto gameOptions = std::make_shared<game::GameOptions>();
+        engine::AppOptions options = engine::ParseCommandLine(
+            static_cast<int>(argv.size()), argv.data(), game::GameProgram(), gameOptions.get());
         if (options.exitNow) {
             _error = "the command line was refused";
             return;
@@ -49,7 +52,7 @@ public:
         world->SetDataDir(options.dataDir);
         world->Log().SetStderrLevel(engine::LogType::Exception);
         world->Log().OnMessage().Add([this](const engine::LogMessage& m) { log.push_back(m); });
-        app = &world->AddModule<engine::Application>(options);
+        app = &world->AddModule<engine::Application>(options, gameOptions);
         engine::Trace& trace = world->AddModule<engine::Trace>();
         if (!trace.Open(_tracePath)) {
             _error = "the trace file cannot be written";
@@ -59,6 +62,7 @@ public:
             trace.Write("scene_loaded", {{"scene", scene.Name()}});
         });
         world->Module<engine::Input>();
+        world->AddModule<engine::AppLifecycle>();
         engine::RegisterRenderComponents(world->Components());
         world->Module<engine::Graphics>().SetScreenSize(
             {options.windowWidth, options.windowHeight});

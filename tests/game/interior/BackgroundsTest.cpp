@@ -21,11 +21,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "framework/data/DataManager.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/CoreFixture.h"
 #include "game/interior/BackgroundController.h"
 #include "game/interior/EnvironmentElement.h"
 #include "game/interior/Sky.h"
-#include "game/contracts/DataContainer.h"
 #include "support/WorldFixture.h"
 
 namespace {

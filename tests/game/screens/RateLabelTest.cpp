@@ -2,6 +2,8 @@
 // shrink, reached through the page switcher as the game reaches it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/tween/Tweens.h"
@@ -105,6 +107,29 @@ TEST_F(RateLabel, SitsOverTheBlocksPointOnTheScreen) {
         const engine::Vec3 expected = camera->WorldToScreenPoint(point);
         EXPECT_NEAR(LabelCentre().x, expected.x, 0.5f) << point.x << ", " << point.y;
         EXPECT_NEAR(LabelCentre().y, expected.y, 0.5f) << point.x << ", " << point.y;
+    }
+}
+
+// A block near an edge, or under a notch, keeps its label whole on the screen and clear of the
+// notch, as near the block as it can be.
+TEST_F(RateLabel, StaysWholeInsideTheSafeAreaNearAnEdge) {
+    ASSERT_TRUE(world.Module<engine::UiSystem>().SetSafeAreaInsets(80, 40));
+    const struct {
+        engine::Vec3 point;
+        float x, y;  // the label's centre in pixels; NAN where it sits over the block
+    } cases[] = {
+        {{9, 1, 0}, 540 - 75, NAN},          // off the right edge: 150 x 50 pixels, flush right
+        {{-9, 1, 0}, 75, NAN},               // off the left edge
+        {{0, 6.5f, 0}, NAN, 960 - 80 - 25},  // under the notch: just below it
+        {{0, -4.8f, 0}, NAN, 40 + 25},       // in the bottom inset: just above it
+    };
+    for (const auto& c : cases) {
+        Rate(BuildRate::GOOD, c.point);
+        Frames(1);
+        const engine::Vec3 over = camera->WorldToScreenPoint(c.point);
+        const float x = std::isnan(c.x) ? over.x : c.x, y = std::isnan(c.y) ? over.y : c.y;
+        EXPECT_NEAR(LabelCentre().x, x, 0.5f) << c.point.x << ", " << c.point.y;
+        EXPECT_NEAR(LabelCentre().y, y, 0.5f) << c.point.x << ", " << c.point.y;
     }
 }
 

@@ -10,10 +10,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "framework/data/DataManager.h"
+#include "game/contracts/DataContainer.h"
 #include "game/core/GameManager.h"
 #include "game/services/AnalyticsInitializer.h"
 #include "game/services/AnalyticsManager.h"
-#include "game/contracts/DataContainer.h"
 #include "game/services/FacebookInitializer.h"
 
 namespace {

@@ -1,0 +1,119 @@
+// What the game plays, read from the trace's "sound" lines of headless runs on fresh data folders.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "framework/audio/AudioGroup.h"
+#include "framework/data/DataManager.h"
+#include "game/contracts/DataContainer.h"
+#include "game/services/GameAudio.h"
+
+namespace e2e {
+namespace {
+
+class Sound : public ProgramFixture {
+protected:
+    std::vector<nlohmann::json> SoundsAt(const nlohmann::json& frame) const {
+        std::vector<nlohmann::json> found;
+        for (const nlohmann::json& sound : run->Events("sound"))
+            if (sound["frame"] == frame) found.push_back(sound);
+        return found;
+    }
+    static bool Has(const std::vector<nlohmann::json>& sounds, const std::string& clip) {
+        for (const nlohmann::json& sound : sounds)
+            if (sound["clip"] == clip) return true;
+        return false;
+    }
+    static game::DataContainer& Data() { return dravent::DataManager::Instance()->DataContainer(); }
+};
+
+TEST_F(Sound, AnAutoplayedLevelPlaysMusicALandingSoundPerLandingAndTheFanfare) {
+    Launch({"--autoplay", "--ads", "off", "--frames", "100000"});
+    ReachTapToStart();
+    ASSERT_TRUE(RunUntil("page_shown", "page", "Win", 120));
+
+    const std::vector<nlohmann::json> sounds = run->Events("sound");
+    ASSERT_FALSE(sounds.empty());
+    // A fresh install is heard: the loop of the first scenery, from the first screen on.
+    EXPECT_EQ(sounds.front()["clip"], "music_calm");
+    EXPECT_EQ(sounds.front()["group"], "Music");
+    EXPECT_EQ(sounds.front()["muted"], false);
+
+    const std::vector<nlohmann::json> landings = run->Events("block_landed");
+    ASSERT_GE(landings.size(), 3u);
+    int perfects = 0;
+    for (const nlohmann::json& landing : landings) {
+        SCOPED_TRACE(landing.dump());
+        const std::string rating = landing.value("rating", "");
+        std::string clip = "block_good";
+        if (rating == "BAD") clip = "block_thud";
+        if (rating == "PERFECT") clip = "block_perfect_" + std::to_string(++perfects);
+        if (rating != "PERFECT") perfects = 0;
+        const auto at = SoundsAt(landing["frame"]);
+        EXPECT_TRUE(Has(at, clip)) << ::testing::PrintToString(at);
+        for (const nlohmann::json& sound : at)
+            EXPECT_TRUE(sound["clip"] != clip || sound["group"] == "Effects") << sound;
+    }
+    // Every throw lets go of the hook audibly.
+    int releases = 0;
+    for (const nlohmann::json& sound : sounds) releases += sound["clip"] == "block_release";
+    EXPECT_EQ(releases, static_cast<int>(run->Events("block_thrown").size()));
+
+    const auto win = run->Events("state_entered").back();
+    ASSERT_EQ(win["state"], "Win");
+    EXPECT_TRUE(Has(SoundsAt(win["frame"]), "win_fanfare"));
+    // The page's buttons click, in the default group, so that they click in a paused game.
+    ASSERT_TRUE(RunUntil("stand_in_press", "button", "Continue", 10));
+    ASSERT_TRUE(RunUntil("sound", "clip", "button_click", 1));
+    EXPECT_EQ(run->Events("sound").back()["group"], "Default");
+}
+
+TEST_F(Sound, ALossPlaysTheCollapseAndThenTheSting) {
+    Launch({"--taps", "random", "--seed", "3", "--ads", "off", "--frames", "100000"});
+    ReachTapToStart();
+    ASSERT_TRUE(RunUntil("state_entered", "state", "Lose", 180));
+    const auto lose = run->Events("state_entered").back();
+    EXPECT_TRUE(Has(SoundsAt(lose["frame"]), "collapse_crash"));
+    ASSERT_TRUE(RunUntil("sound", "clip", "lose_sting", 2));
+    const auto sting = run->Events("sound").back();
+    EXPECT_GT(sting["frame"].get<int>(), lose["frame"].get<int>());
+    EXPECT_FALSE(run->Traced("sound", "clip", "win_fanfare"));
+}
+
+TEST_F(Sound, SoundOffSilencesEffectsFromTheNextFrameAndStaysOffAfterARestart) {
+    Launch({"--autoplay", "--ads", "off", "--frames", "100000"});
+    ReachTapToStart();
+    ASSERT_TRUE(RunUntil("sound", "clip", "block_release", 20));
+    game::GameAudio* audio = game::GameAudio::Instance();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->EffectsGroup()->Settings().Mute());
+
+    Data().SetVolumeSound(0);
+    const int off = run->events.back()["frame"];
+    run->Frame();
+    EXPECT_TRUE(audio->EffectsGroup()->Settings().Mute());
+    const size_t landed = run->Events("block_landed").size();
+    ASSERT_TRUE(
+        run->RunUntil([&] { return run->Events("block_landed").size() > landed + 1; }, 20 * 60));
+    int effectsAfter = 0;
+    for (const nlohmann::json& sound : run->Events("sound")) {
+        if (sound["frame"].get<int>() <= off || sound["group"] == "Music") continue;
+        ++effectsAfter;
+        EXPECT_EQ(sound["muted"], true) << sound;
+    }
+    EXPECT_GT(effectsAfter, 0);
+
+    // The next launch reads the stored volume: effects muted, music still heard.
+    Launch({"--autoplay", "--ads", "off", "--frames", "100000"});
+    ReachTapToStart();
+    EXPECT_FLOAT_EQ(Data().VolumeSound(), 0.0f);
+    ASSERT_TRUE(RunUntil("sound", "clip", "block_release", 20));
+    EXPECT_EQ(run->Events("sound").back()["muted"], true);
+    EXPECT_EQ(run->Events("sound").front()["group"], "Music");
+    EXPECT_EQ(run->Events("sound").front()["muted"], false);
+}
+
+}  // namespace
+}  // namespace e2e
