@@ -85,7 +85,7 @@ Result<void> AnimationClip::Prepare() {
 }
 
 float AnimationClip::LocalTime(float time) const {
-    if (_wrap == WrapMode::Clamp) return std::clamp(time, 0.0f, _length);
+    if (_wrap == ClipWrap::Clamp) return std::clamp(time, 0.0f, _length);
     return Repeat(time, _length);
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class WrapMode { Loop, Clamp };
+enum class ClipWrap { Loop, Clamp };
 enum class CurveProperty { Position, Rotation, Scale };
 // Smooth eases in and out of every key (flat tangents); linear runs straight between them.
 enum class Interpolation { Linear, Smooth };
@@ -51,23 +51,23 @@ public:
     Result<void> Prepare();
 
     float Length() const { return _length; }
-    WrapMode Wrap() const { return _wrap; }
+    ClipWrap Wrap() const { return _wrap; }
     const std::vector<BoneCurve>& Curves() const { return _curves; }
     // A time since the clip started as a time on its own clock: repeating or held at the end.
     float LocalTime(float time) const;
 
     void SetLength(float length) { _length = length; }
-    void SetWrap(WrapMode wrap) { _wrap = wrap; }
+    void SetWrap(ClipWrap wrap) { _wrap = wrap; }
     void AddCurve(BoneCurve curve) { _curves.push_back(std::move(curve)); }
 
 private:
     float _length = 1;
-    WrapMode _wrap = WrapMode::Loop;
+    ClipWrap _wrap = ClipWrap::Loop;
     std::vector<BoneCurve> _curves;
 };
 
 }  // namespace engine
 
-ENGINE_ENUM(engine::WrapMode, (Loop, 0), (Clamp, 1))
+ENGINE_ENUM(engine::ClipWrap, (Loop, 0), (Clamp, 1))
 ENGINE_ENUM(engine::CurveProperty, (Position, 0), (Rotation, 1), (Scale, 2))
 ENGINE_ENUM(engine::Interpolation, (Linear, 0), (Smooth, 1))

@@ -25,7 +25,7 @@ void JointLimitsReflect(FieldVisitor& v, JointLimits& l) {
 }
 
 void Joint::Reflect(FieldVisitor& v) {
-    Field(v, "type", _type);
+    Field(v, "jointType", _type);
     Field(v, "connectedBody", _connectedBody);
     Field(v, "anchor", _anchor);
     Field(v, "axis", _axis);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -10,9 +11,15 @@
 
 namespace engine {
 
+namespace {
+// However narrow the view, the fitted field stays short of a fish-eye.
+constexpr float kMaximumFittedFieldOfView = 120;
+}  // namespace
+
 void Camera::Reflect(FieldVisitor& v) {
     Field(v, "projection", _projection);
     Field(v, "fieldOfView", _fieldOfView);
+    Field(v, "referenceAspect", _referenceAspect);
     Field(v, "orthographicSize", _orthographicSize);
     Field(v, "nearClipPlane", _nearClip);
     Field(v, "farClipPlane", _farClip);
@@ -47,6 +54,17 @@ void Camera::SetOrthographic(bool orthographic) {
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0 && degrees < 180)) return Complain("field of view", degrees);
     _fieldOfView = degrees;
+}
+
+void Camera::SetReferenceAspect(float aspect) {
+    if (!(aspect >= 0 && std::isfinite(aspect))) return Complain("reference aspect", aspect);
+    _referenceAspect = aspect;
+}
+
+float Camera::FittedFieldOfView(float aspect) const {
+    if (!(_referenceAspect > 0 && aspect > 0 && aspect < _referenceAspect)) return _fieldOfView;
+    const float halfTan = std::tan(_fieldOfView * 0.5f * kDeg2Rad) * _referenceAspect / aspect;
+    return std::min(2 * std::atan(halfTan) * kRad2Deg, kMaximumFittedFieldOfView);
 }
 
 void Camera::SetOrthographicSize(float size) {
@@ -87,6 +105,7 @@ RenderCamera Camera::View() const {
         Graphics* graphics = world ? world->FindModule<Graphics>() : nullptr;
         c.targetSize = graphics ? graphics->ScreenSize() : Vec2i(540, 960);
     }
+    c.fieldOfView = FittedFieldOfView(c.Aspect());
     return c;
 }
 
@@ -100,6 +119,10 @@ void Camera::OnEnable() {
     if (!(_fieldOfView > 0 && _fieldOfView < 180)) {
         Complain("field of view", _fieldOfView);
         _fieldOfView = defaults._fieldOfView;
+    }
+    if (!(_referenceAspect >= 0 && std::isfinite(_referenceAspect))) {
+        Complain("reference aspect", _referenceAspect);
+        _referenceAspect = defaults._referenceAspect;
     }
     if (!(_orthographicSize > 0 && std::isfinite(_orthographicSize))) {
         Complain("orthographic size", _orthographicSize);

@@ -23,6 +23,13 @@ public:
     void SetOrthographic(bool orthographic);
     float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
     void SetFieldOfView(float degrees);
+    // Width over height at which the field of view holds as set; 0 (the default) for every
+    // shape. On a narrower view the vertical field widens so the horizontal one stays what it
+    // is at this shape: a taller phone sees more above and below, not less to the sides.
+    float ReferenceAspect() const { return _referenceAspect; }
+    void SetReferenceAspect(float aspect);
+    // The vertical field of view drawn with at this aspect.
+    float FittedFieldOfView(float aspect) const;
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size);
     float NearClipPlane() const { return _nearClip; }
@@ -77,6 +84,7 @@ private:
 
     CameraProjection _projection = CameraProjection::Perspective;
     float _fieldOfView = 60;
+    float _referenceAspect = 0;
     float _orthographicSize = 5;
     float _nearClip = 0.3f;
     float _farClip = 1000;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/render/LimbMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Sprite.h"
@@ -198,6 +199,11 @@ void RegisterRenderAssets(AssetDatabase& assets) {
         p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
         p.Read("capRings", capRings);
         return meshes::Capsule(radius, height, segments, capRings);
+    });
+    Maker(assets, "limbs", [](MakeParams& p) {
+        std::vector<LimbPart> parts;
+        p.Read("parts", parts);
+        return meshes::Limbs(parts);
     });
     Maker(assets, "quad", [](MakeParams& p) {
         Vec2 size{1};

@@ -9,6 +9,7 @@ void SkinnedMeshRenderer::Reflect(FieldVisitor& v) {
     RenderComponent::Reflect(v);
     Field(v, "mesh", _mesh);
     Field(v, "bones", _bones);
+    Field(v, "meshInBoneSpace", _meshInBoneSpace);
 }
 
 void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
@@ -26,13 +27,14 @@ void SkinnedMeshRenderer::RebindPose() {
 void SkinnedMeshRenderer::Gather(DrawList& list) {
     Material* material = SharedMaterial();
     if (!_mesh || !material || _bones.empty()) return;
-    if (_bindPoses.size() != _bones.size()) RebindPose();
+    if (!_meshInBoneSpace && _bindPoses.size() != _bones.size()) RebindPose();
     // Vertices are in this object's space; each bone carries its vertices from the bind pose to
     // where the bone is now, in world space.
     _boneMatrices.resize(_bones.size());
     for (size_t i = 0; i < _bones.size(); ++i)
-        _boneMatrices[i] = _bones[i] ? _bones[i]->LocalToWorldMatrix() * _bindPoses[i]
-                                     : GetTransform().LocalToWorldMatrix();
+        _boneMatrices[i] = !_bones[i]         ? GetTransform().LocalToWorldMatrix()
+                           : _meshInBoneSpace ? _bones[i]->LocalToWorldMatrix()
+                                              : _bones[i]->LocalToWorldMatrix() * _bindPoses[i];
     DrawItem item;
     item.mesh = _mesh.Get();
     item.material = material;

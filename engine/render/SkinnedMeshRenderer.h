@@ -24,6 +24,9 @@ public:
     void SetBindPoses(std::vector<Mat4> bindPoses) { _bindPoses = std::move(bindPoses); }
     // Binds the figure as it stands now.
     void RebindPose();
+    // Each vertex already lies in its own bone's space (a figure of rigid pieces): no binding.
+    bool MeshInBoneSpace() const { return _meshInBoneSpace; }
+    void SetMeshInBoneSpace(bool inBoneSpace) { _meshInBoneSpace = inBoneSpace; }
 
     void Gather(DrawList& list) override;
 
@@ -31,6 +34,7 @@ private:
     Ref<Mesh> _mesh;
     std::vector<Ref<Transform>> _bones;
     std::vector<Mat4> _bindPoses;
+    bool _meshInBoneSpace = false;
     std::vector<Mat4> _boneMatrices;  // this frame's, borrowed by the draw list
 };
 

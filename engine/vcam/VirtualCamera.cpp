@@ -20,6 +20,7 @@ constexpr float kMaximumFramingSize = 100;
 void VirtualCamera::GroupMember::Reflect(FieldVisitor& v) {
     Field(v, "target", target);
     Field(v, "radius", radius);
+    Field(v, "height", height);
 }
 
 void VirtualCamera::Reflect(FieldVisitor& v) {
@@ -78,12 +79,21 @@ float VirtualCamera::CheckedRadius(float radius, const Transform* member) const 
     return 0;
 }
 
-void VirtualCamera::AddGroupMember(Transform& target, float radius) {
-    _group.push_back({Ref<Transform>(&target), CheckedRadius(radius, &target)});
+void VirtualCamera::AddGroupMember(Transform& target, float radius, float height) {
+    _group.push_back({Ref<Transform>(&target), CheckedRadius(radius, &target),
+                      height < 0 ? -1 : CheckedRadius(height, &target)});
 }
 
 void VirtualCamera::RemoveGroupMember(const Transform& target) {
     std::erase_if(_group, [&](const GroupMember& m) { return m.target == &target; });
+}
+
+void VirtualCamera::SetGroupMemberRadius(const Transform& target, float radius, float height) {
+    for (GroupMember& m : _group) {
+        if (m.target != &target) continue;
+        m.radius = CheckedRadius(radius, &target);
+        m.height = height < 0 ? -1 : CheckedRadius(height, &target);
+    }
 }
 
 void VirtualCamera::SetGroupFramingSize(float share) {
@@ -141,8 +151,11 @@ void VirtualCamera::CheckLoadedFields() {
     _minimumDistance = kDefaultMinimumDistance;
     _maximumDistance = kDefaultMaximumDistance;
     SetDistanceLimits(minimum, maximum);
-    for (GroupMember& member : _group)
+    for (GroupMember& member : _group) {
         member.radius = CheckedRadius(member.radius, member.target.Get());
+        if (member.height >= 0 || !std::isfinite(member.height))
+            member.height = CheckedRadius(member.height, member.target.Get());
+    }
 }
 
 void VirtualCamera::UpdateCamera() {
@@ -157,7 +170,7 @@ void VirtualCamera::UpdateCamera() {
         Bounds bounds(_group.front().target->Position(), vec3::Zero);
         for (const GroupMember& m : _group) {
             const Vec3 p = m.target->Position();
-            bounds.Encapsulate(Bounds(p, Vec3(2 * m.radius)));
+            bounds.Encapsulate(Bounds(p, 2.0f * m.Extents()));
         }
         const Vec3 aim = bounds.center + _trackedObjectOffset;
         Vec3 forward = follow ? aim - position : camera.Forward();

@@ -19,8 +19,10 @@ class VirtualCamera : public Component {
 public:
     struct GroupMember {
         Ref<Transform> target;
-        float radius = 0;  // the member's extent around its position
+        float radius = 0;   // the member's extent around its position
+        float height = -1;  // its vertical half extent where that differs; the radius if < 0
         void Reflect(FieldVisitor& v);
+        Vec3 Extents() const { return {radius, height < 0 ? radius : height, radius}; }
     };
 
     void Reflect(FieldVisitor& v) override;
@@ -36,8 +38,10 @@ public:
     const Vec3& FollowOffset() const { return _followOffset; }
     void SetFollowOffset(const Vec3& offset);
 
-    void AddGroupMember(Transform& target, float radius = 0);
+    void AddGroupMember(Transform& target, float radius = 0, float height = -1);
     void RemoveGroupMember(const Transform& target);
+    // The extent of every member on this target.
+    void SetGroupMemberRadius(const Transform& target, float radius, float height = -1);
     void ClearGroup() { _group.clear(); }
     const std::vector<GroupMember>& Group() const { return _group; }
     const Vec3& TrackedObjectOffset() const { return _trackedObjectOffset; }

@@ -4,6 +4,7 @@
 #include "game/core/BlocksQueue.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/BuildStruct.h"
+#include "game/core/CameraFraming.h"
 #include "game/core/CheatManager.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
@@ -24,6 +25,7 @@ void RegisterCoreComponents(engine::World& world) {
     registry.Register<GameplayController>();
     registry.Register<WorldManager>();
     registry.Register<BlocksQueue>();
+    registry.Register<CameraFraming>();
 }
 
 }  // namespace game

@@ -164,6 +164,7 @@ void GameManager::EnterGameplay() {
 void GameManager::EnterWin() {
     engine::Ref<Level> won = _worldManager ? _worldManager->CurrentLevel() : nullptr;
     if (won && won->BuildingEnviroment()) won->BuildingEnviroment()->StartDisabling(0);
+    if (_gameplayController) _gameplayController->LiftCraneForWin();
     if (GameAudio* audio = GameAudio::Instance()) audio->PlayWin();
     engine::Ref<GameManager> self = this;
     engine::Tweens::Of(GetWorld())

@@ -27,6 +27,7 @@ void GameplayController::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_cameraMovementOffset", _cameraMovementOffset);
     engine::Field(v, "_roomHeight", _roomHeight);
     engine::Field(v, "_durationWinAnimation", _durationWinAnimation);
+    engine::Field(v, "_craneWinLift", _craneWinLift);
     engine::Field(v, "_cinematicCamera", _cinematicCamera);
     engine::Field(v, "_projectorsFar", _projectorsFar);
 }
@@ -151,6 +152,16 @@ void GameplayController::NextLevel() {
     GameManager* game = GameManager::Instance();
     if (game && game->WorldManager())
         game->WorldManager()->GenerateLevel(GameManager::CurrentLevelNumber());
+}
+
+void GameplayController::LiftCraneForWin() {
+    engine::Transform* point = _crane ? _crane->ArrowFollowingPoint() : nullptr;
+    if (!point || _craneWinLift <= 0) return;
+    engine::TweenManager& tweens = engine::Tweens::Of(GetWorld());
+    tweens.KillAll(*point);
+    engine::TweenPosition(tweens, *point, engine::Axis::Y,
+                          FollowPoint().y + _craneMovementOffset + _craneWinLift, 0.3f)
+        .SetEase(engine::Ease::InOutQuad);
 }
 
 void GameplayController::CameraWinMovement(std::function<void()> callback) {

@@ -39,6 +39,9 @@ public:
     void ReloadLevel();
     void NextLevel();
     void CameraWinMovement(std::function<void()> callback);
+    // Raises the crane's following point by the win lift, so the empty hook is clear of the
+    // finished house before it is gathered onto the turntable.
+    void LiftCraneForWin();
 
     game::Crane* Crane() const;
     float ProjectorsFar() const { return _projectorsFar; }
@@ -54,6 +57,7 @@ private:
     float _cameraMovementOffset = 0.5f;
     float _roomHeight = 1;
     float _durationWinAnimation = 0.7f;
+    float _craneWinLift = 0;  // height the hook rises by at a win
     engine::Ref<engine::VirtualCamera> _cinematicCamera;
     float _projectorsFar = 10;
     engine::Vec3 _startCameraPosition{0};

@@ -42,6 +42,8 @@ public:
     int IndexCurrentStruct() const { return _indexCurrentStruct; }
     engine::Transform* CenterizePoint() const { return _centerizePoint.Get(); }
     float CameraGroupFarmingSize() const { return _cameraGroupFarmingSize; }
+    // The turntable the house turns on at a win; hidden until then.
+    engine::Transform* RotationPlatform() const { return _rotationPlatform.Get(); }
     float Radius() const { return _radius; }
     void SetRadius(float value) { _radius = value; }
     const std::vector<engine::Ref<engine::Sprite>>& BlocksQueue() const { return _blocksQueue; }

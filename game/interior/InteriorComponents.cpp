@@ -1,7 +1,10 @@
 #include "game/interior/InteriorComponents.h"
 
+#include "engine/anim/Animations.h"
 #include "engine/core/World.h"
+#include "engine/serial/AssetDatabase.h"
 #include "game/interior/BackgroundController.h"
+#include "game/interior/CharacterFurniture.h"
 #include "game/interior/EnvironmentElement.h"
 #include "game/interior/Furniture.h"
 #include "game/interior/FurnituresController.h"
@@ -15,6 +18,11 @@ namespace game {
 void RegisterInteriorComponents(engine::World& world) {
     engine::ComponentRegistry& registry = world.Components();
     registry.Register<Furniture>();
+    registry.Register<CharacterFurniture>();
+    // Characters are animated: their animators, clips and state machines come with them.
+    engine::Animations::RegisterComponents(registry);
+    if (auto* assets = world.FindModule<engine::AssetDatabase>())
+        engine::Animations::RegisterAssets(*assets);
     registry.Register<FurnituresController>();
     registry.Register<GarageFurnitureController>();
     registry.Register<BackgroundController>();

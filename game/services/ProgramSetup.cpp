@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/anim/Animations.h"
 #include "engine/app/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     assets.SetRepeatable(options.headless || options.frames.has_value());
     engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
+    world.AddModule<engine::Animations>();
     world.AddModule<engine::VirtualCameras>();
     world.AddModule<engine::Physics>();
     // A run without a display has no speakers to find: SDL's silent driver, unless one is named.

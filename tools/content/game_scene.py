@@ -23,6 +23,8 @@ FIELD_OF_VIEW = 60
 PORTRAIT = 9 / 16
 # Half the width the camera keeps in view around the house: the foundation and its garden.
 FRAMED_RADIUS = 2.5
+# The hook rises this much at a win, above the house as it is lifted onto the turntable.
+CRANE_WIN_LIFT = 3.5
 
 
 def controllers():
@@ -49,7 +51,8 @@ def controllers():
                  _cameraSecondPivot=ref("CameraRig/FirstPivot/SecondPivot"),
                  _cameraMovementOffset=0.5,
                  _roomHeight=1,
-                 _durationWinAnimation=0.9,
+                 _durationWinAnimation=1.1,
+                 _craneWinLift=CRANE_WIN_LIFT,
                  _cinematicCamera=ref("MainCamera", "VirtualCamera"),
                  _projectorsFar=10),
         ]),
@@ -97,11 +100,12 @@ def camera_rig():
         obj("FirstPivot", pos=CAMERA_START, children=[obj("SecondPivot")]),
     ])
     camera = obj("MainCamera", tag="MainCamera", pos=(0, 4.5, -11), rot=(14, 0, 0), components=[
-        comp("Camera", fieldOfView=FIELD_OF_VIEW, nearClipPlane=0.3, farClipPlane=400,
+        comp("Camera", fieldOfView=FIELD_OF_VIEW, referenceAspect=round(PORTRAIT, 4),
+             nearClipPlane=0.3, farClipPlane=400,
              clearFlags="SolidColor", backgroundColor=hex_color(BACKGROUNDS[0]["clear"])),
         comp("VirtualCamera",
              follow=ref("CameraRig/FirstPivot/SecondPivot"),
-             followOffset=[0, 3.2, -10],
+             followOffset=[0, 2.2, -10],
              group=[{"target": ref("CameraRig/FirstPivot"), "radius": FRAMED_RADIUS},
                     {"target": ref("CameraRig/FirstPivot/SecondPivot"), "radius": FRAMED_RADIUS}],
              trackedObjectOffset=[0, 0.2, 0],
@@ -110,6 +114,10 @@ def camera_rig():
              aspect=round(PORTRAIT, 4),
              minimumDistance=4,
              maximumDistance=60),
+        # The level's footprint joins the framed group: inside the turntable's rim in play (the
+        # house and its garden), the whole turntable at a win.
+        comp("CameraFraming", _virtualCamera=ref("MainCamera", "VirtualCamera"),
+             _playMargin=-0.4, _winMargin=0.3, _footprintHeight=0.3),
         comp("AudioListener"),
         comp("CameraHelpers"),
     ])

@@ -60,7 +60,7 @@ TEST(AnimationClipTest, SamplesLinearAndSmoothKeysAndWraps) {
     EXPECT_NEAR(engine::EulerAngles(clip.Curves()[2].SampleRotation(1)).y, 45, 0.1f);
 
     EXPECT_NEAR(clip.LocalTime(2.5f), 0.5f, 1e-5f);
-    clip.SetWrap(engine::WrapMode::Clamp);
+    clip.SetWrap(engine::ClipWrap::Clamp);
     EXPECT_NEAR(clip.LocalTime(2.5f), 2, 1e-5f);
 }
 

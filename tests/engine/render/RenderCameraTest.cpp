@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/Camera.h"
 #include "engine/render/RenderCamera.h"
 
 namespace engine {
@@ -79,6 +82,32 @@ TEST(CameraMath, ProjectionSizesFollowThePixelRect) {
     c.projection = CameraProjection::Perspective;
     const Vec3 edge = c.ViewportToWorldPoint({0.5f, 1, 10});
     EXPECT_NEAR(Angle(edge - c.position, c.Forward()), 25, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// With a reference shape, views narrower than it keep its horizontal field and see more above
+// and below; wider ones keep the vertical field and see more to the sides.
+TEST(CameraFit, NarrowViewsKeepTheReferenceWidthOfView) {
+    engine::Camera camera;
+    camera.SetFieldOfView(60);
+    const float reference = 9.0f / 16.0f;
+    const float halfWidth = std::tan(30 * kDeg2Rad) * reference;  // at one unit away
+    EXPECT_FLOAT_EQ(camera.FittedFieldOfView(9.0f / 21.0f), 60) << "off unless asked for";
+    camera.SetReferenceAspect(reference);
+    for (const float aspect : {9.0f / 19.5f, 9.0f / 20.0f, 9.0f / 21.0f}) {
+        const float fitted = camera.FittedFieldOfView(aspect);
+        EXPECT_GT(fitted, 60) << aspect;
+        EXPECT_NEAR(std::tan(fitted * 0.5f * kDeg2Rad) * aspect, halfWidth, 1e-5f) << aspect;
+    }
+    for (const float aspect : {reference, 3.0f / 4.0f, 1.5f})
+        EXPECT_NEAR(camera.FittedFieldOfView(aspect), 60, 1e-4f) << aspect;
+    // A sliver of a view stays short of a fish-eye.
+    EXPECT_LE(camera.FittedFieldOfView(0.01f), 120);
 }
 
 }  // namespace

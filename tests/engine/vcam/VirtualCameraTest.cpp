@@ -82,6 +82,31 @@ TEST_F(VirtualCameraTest, GroupFramingFillsTheAskedShareOfTheView) {
     }
 }
 
+// A member's own height frames it in place of its radius upwards: a tall, thin member fills the
+// view by its height, a flat one takes no more room than it has.
+TEST_F(VirtualCameraTest, AMembersHeightFramesItUpwards) {
+    const struct {
+        float radius, height;
+        Vec3 corner;  // the member's corner nearest the camera at the top: on the view's edge
+    } cases[] = {{1, 3, {0, 3, -1}}, {3, 0.25f, {3, 0.25f, -3}}, {1, -1, {1, 1, -1}}};
+    for (const auto& c : cases) {
+        vcam.ClearGroup();
+        vcam.AddGroupMember(Member("Member", {0, 0, 0}), c.radius, c.height);
+        vcam.SetFieldOfView(60);
+        vcam.SetAspect(9.0f / 16);
+        vcam.SetGroupFramingSize(0.8f);
+        vcam.SetTrackedObjectOffset(vec3::Zero);
+        Camera().SetRotation(kIdentity);
+        Frames(1);
+        EXPECT_NEAR(ViewShare(c.corner), 0.8f, 1e-4f) << c.radius << " / " << c.height;
+    }
+    // Changed in place, as a level's footprint is.
+    Transform& member = *vcam.Group().front().target;
+    vcam.SetGroupMemberRadius(member, 1, 3);
+    Frames(1);
+    EXPECT_NEAR(ViewShare({0, 3, -1}), 0.8f, 1e-4f);
+}
+
 TEST_F(VirtualCameraTest, WithAFollowTargetTheCameraLooksFromItTowardsTheTrackedPoint) {
     Transform& pivot = Member("Pivot", {0, 0, 0});
     Transform& left = Member("Left", {-1, 0, 10});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/LimbMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/Sprite.h"
@@ -107,6 +108,11 @@ inline void RegisterStandInRenderAssets(engine::AssetDatabase& assets) {
         engine::Vec3 size{1};
         p.Read("size", size);
         return meshes::Box(size);
+    });
+    detail::Maker(assets, "limbs", [](MakeParams& p) {
+        std::vector<engine::LimbPart> parts;
+        p.Read("parts", parts);
+        return meshes::Limbs(parts);
     });
     detail::Maker(assets, "wedge", [](MakeParams& p) {
         engine::Vec3 size{1};

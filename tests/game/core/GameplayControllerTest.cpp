@@ -72,6 +72,22 @@ TEST_F(Controller, CraneAndCameraRiseToTheFollowPointWithTheirOffsets) {
     EXPECT_NEAR(firstPivot->Position().x, 0, 1e-4f);
 }
 
+// At a win the empty hook rises clear of the house before it is gathered onto the turntable;
+// without a lift set nothing moves.
+TEST_F(Controller, TheHookRisesByTheWinLift) {
+    Begin();
+    for (const float lift : {0.0f, 3.5f}) {
+        controller->ResetWorld();
+        FieldOf<float>(*controller, "_craneWinLift") = lift;
+        const float before = follow->Position().y;
+        controller->LiftCraneForWin();
+        Frames(25);  // 0.3 s and a few frames
+        EXPECT_NEAR(follow->Position().y,
+                    lift == 0 ? before : controller->FollowPoint().y + 2 + lift, 1e-4f)
+            << lift;
+    }
+}
+
 TEST_F(Controller, NextLevelAdvancesTheStoredNumberAndReloadKeepsIt) {
     Begin();
     Data().SetLevel(4);

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/serial/AssetDatabase.h"
+#include "game/interior/CharacterFurniture.h"
 #include "game/interior/GarageFurnitureController.h"
 #include "game/interior/InteriorComponents.h"
 
@@ -187,5 +188,56 @@ TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
     }
     EXPECT_GE(parked.size(), 2u) << "the car is chosen at random";
 }
+
+// The people of each set survive its layout, and every walk they take stays inside the room and
+// clear of the furniture.
+class PeopleInSets : public FurnitureSetsTest, public ::testing::WithParamInterface<SetCase> {};
+
+TEST_P(PeopleInSets, AFewLiveInEachSetAndWalkOnlyWhereThereIsRoom) {
+    const SetCase& c = GetParam();
+    Walls(c.room);
+    auto stored = assets.Load<FurnituresController>(std::string("templates/furniture/") + c.name);
+    ASSERT_TRUE(stored) << stored.ErrorMessage();
+    const uint32_t solid =
+        (1u << engine::NameToLayer("Furniture")) | (1u << engine::NameToLayer("Wall"));
+    int walks = 0;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        world.GetRandom().Seed(seed);
+        auto& set = world.Instantiate(*stored.Value());
+        const float end = set.StartRoomGeneration(0);
+        std::vector<game::CharacterFurniture*> people;
+        set.Owner().GetComponentsInChildren(people, true);
+        ASSERT_GE(people.size(), 1u);
+        ASSERT_LE(people.size(), 3u);
+        for (const game::CharacterFurniture* person : people) {
+            EXPECT_TRUE(Shown(*person)) << person->Owner().Name() << " was removed";
+            walks += person->IsMoving();
+        }
+        // A whole pass and back for the slowest of them, looking every few frames.
+        Seconds(end + 0.4f);
+        for (int frame = 0; frame < 16 * 60; frame += 5) {
+            Frames(5, 1.0f / 60);
+            for (const game::CharacterFurniture* person : people) {
+                const auto touched = person->GetOverlap(solid);
+                ASSERT_TRUE(touched.empty())
+                    << person->Owner().Name() << " walks into " << touched[0]->Owner().Name()
+                    << " at " << person->GetTransform().LocalPosition().x << ", "
+                    << person->GetTransform().LocalPosition().z;
+            }
+        }
+        world.DestroyImmediate(&set.Owner());
+    }
+    EXPECT_GE(walks, 1) << "some of them walk";
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, PeopleInSets,
+                         ::testing::Values(SetCase{"Bedroom", RoomShape::Square, 0},
+                                           SetCase{"LivingRoom", RoomShape::Square, 0},
+                                           SetCase{"Kitchen", RoomShape::Square, 0},
+                                           SetCase{"GarageCars", RoomShape::Garage, 0},
+                                           SetCase{"TowerStudy", RoomShape::Tower, 0},
+                                           SetCase{"TowerBedroom", RoomShape::Tower, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
