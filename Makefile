@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench test-asan clean
+.PHONY: all deps configure build run test bench test-asan test-arm64 clean
 
 all: build
 
@@ -32,5 +32,13 @@ test-asan:
 	  $(MAKE) --no-print-directory test BUILD=build-asan \
 	  CMAKE_ARGS="-DCRANEHOUSE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
+# Cross-builds for 64-bit Arm and runs every test under qemu (CMake's cross-compiling emulator).
+test-arm64:
+	@scripts/install-deps --arm64
+	@cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake $(CMAKE_ARGS) >/dev/null
+	@cmake --build build-arm64 -j $(JOBS)
+	@ctest --test-dir build-arm64 --output-on-failure -j $(JOBS)
+
 clean:
-	@rm -rf build build-bench build-asan
+	@rm -rf build build-bench build-asan build-arm64

@@ -90,35 +90,106 @@ def building_environment(level_name, foundation_size):
     ], children=pieces)
 
 
-# Structure environments, by name; positions are in level space.
-def porch():
+# Structure environments, by kind. Each is built about its structure: (0, 0, 0) is the point
+# named where the level places it (the ground under a ground floor, a storey's floor, the top
+# of the walls under a roof); `size` is the structure's half depth or radius, so that pieces
+# sit just outside its front.
+def glow(name, pos, radius=0.08):
+    return piece(name, pos, [((0, 0, 0), make("sphere", radius=radius), "materials/WindowGlow")],
+                 (2 * radius, 2 * radius, 2 * radius))
+
+
+def pot(name, pos):
+    return piece(name, pos, [((0, 0.12, 0), make("cylinder", radius=0.14, height=0.24, segments=10),
+                              "materials/Trunk"),
+                             ((0, 0.34, 0), make("sphere", radius=0.18), "materials/Leaves")],
+                 (0.36, 0.5, 0.36))
+
+
+def porch(size, door_x=None):
+    door_x = door_x or 0.0
+    front = -size
     return [
-        piece("DoorStep", (0, 0, -2.15), [((0, 0.1, 0), make("box", size=[1.0, 0.2, 0.5]),
-                                          "materials/Foundation")], (1.0, 0.2, 0.5)),
-        piece("Door", (0, 0.4, -1.62), [((0, 0.4, 0), make("box", size=[0.5, 0.8, 0.04]),
-                                        "materials/BlockTrim")], (0.5, 0.8, 0.04)),
-        piece("WindowLeft", (-0.95, 0.7, -1.62), [((0, 0.22, 0), make("box", size=[0.45, 0.45, 0.04]),
-                                                  "materials/WindowGlow")], (0.45, 0.45, 0.04)),
-        piece("WindowRight", (0.95, 0.7, -1.62), [((0, 0.22, 0), make("box", size=[0.45, 0.45, 0.04]),
-                                                  "materials/WindowGlow")], (0.45, 0.45, 0.04)),
+        piece("DoorStep", (door_x, 0, front - 0.25), [((0, 0.1, 0), make("box", size=[1.0, 0.2, 0.5]),
+                                                      "materials/Foundation")], (1.0, 0.2, 0.5)),
+        pot("PotLeft", (door_x - 0.75, 0, front - 0.3)),
+        pot("PotRight", (door_x + 0.75, 0, front - 0.3)),
+        glow("DoorLamp", (door_x + 0.55, 0.95, front - 0.06)),
     ]
 
 
-def chimney():
-    return [piece("Chimney", (1.0, 2.8, 0.7), [((0, 0.6, 0), make("box", size=[0.35, 1.2, 0.35]),
-                                               "materials/Foundation")], (0.35, 1.2, 0.35))]
+def balcony(size, _=None):
+    front = -size
+    parts = [((0, 0.05, 0), make("box", size=[1.6, 0.1, 0.6]), "materials/Foundation"),
+             ((0, 0.5, -0.27), make("box", size=[1.6, 0.05, 0.05]), "materials/Fence")]
+    for i in range(5):
+        parts.append((((i - 2) * 0.38, 0.28, -0.27), make("box", size=[0.04, 0.42, 0.04]),
+                      "materials/Fence"))
+    return [piece("Balcony", (0, 0, front - 0.3), parts, (1.6, 0.55, 0.6)),
+            pot("BalconyPot", (0.55, 0.1, front - 0.2))]
 
 
-def driveway():
-    return [piece("Driveway", (-1.9, 0, -2.6), [((0, 0.01, 0), make("box", size=[2.2, 0.02, 1.4]),
-                                               "materials/Asphalt")], (2.2, 0.3, 1.4)),
-            piece("GarageLamp", (-0.55, 0.9, -1.55), [((0, 0.1, 0), make("sphere", radius=0.1),
-                                                      "materials/WindowGlow")], (0.2, 0.2, 0.2))]
+def chimney(size, _=None):
+    return [piece("Chimney", (size * 0.6, 0, size * 0.45),
+                  [((0, 0.6, 0), make("box", size=[0.35, 1.2, 0.35]), "materials/Foundation"),
+                   ((0, 1.23, 0), make("box", size=[0.45, 0.06, 0.45]), "materials/CraneDark")],
+                  (0.35, 1.2, 0.35))]
 
 
-ENVIRONMENTS = {"Porch": porch, "Chimney": chimney, "Driveway": driveway}
+def driveway(size, _=None):
+    return [piece("Driveway", (0, 0, -size - 0.75), [((0, 0.01, 0), make("box", size=[2.2, 0.02, 1.4]),
+                                                     "materials/Asphalt")], (2.2, 0.3, 1.4)),
+            glow("GarageLamp", (1.35, 0.9, -size + 0.05), 0.1),
+            pot("GaragePlant", (-1.55, 0, -size - 0.2))]
 
 
-def structure_environment(name):
-    return obj(name, components=[comp("FurnituresController", _delayBetweenSpawn=0.08)],
-               children=ENVIRONMENTS[name]())
+def steps(size, _=None):
+    """Steps up to a round storey's door, and two lanterns."""
+    return [piece("Steps", (0, 0, -size - 0.3), [((0, 0.06, 0), make("box", size=[0.9, 0.12, 0.5]),
+                                                 "materials/Path"),
+                                                ((0, 0.15, 0.1), make("box", size=[0.9, 0.06, 0.3]),
+                                                 "materials/Path")], (0.9, 0.2, 0.5)),
+            piece("LanternLeft", (-0.65, 0, -size - 0.35),
+                  [((0, 0.3, 0), make("cylinder", radius=0.03, height=0.6, segments=6),
+                    "materials/CraneDark"), ((0, 0.64, 0), make("sphere", radius=0.08),
+                                             "materials/WindowGlow")], (0.18, 0.72, 0.18)),
+            piece("LanternRight", (0.65, 0, -size - 0.35),
+                  [((0, 0.3, 0), make("cylinder", radius=0.03, height=0.6, segments=6),
+                    "materials/CraneDark"), ((0, 0.64, 0), make("sphere", radius=0.08),
+                                             "materials/WindowGlow")], (0.18, 0.72, 0.18))]
+
+
+def ivy(size, _=None):
+    """Climbers and a window box on the front of an upper round storey."""
+    return [piece("Ivy%d" % i, (x, 0.15, -size - 0.04),
+                  [((0, 0.35, 0), make("box", size=[0.28, 0.7, 0.06]), "materials/DarkLeaves")],
+                  (0.28, 0.7, 0.06)) for i, x in enumerate((-0.45, 0.45))] + [
+        piece("WindowBox", (0, 0.55, -size - 0.1),
+              [((0, 0.06, 0), make("box", size=[0.5, 0.12, 0.16]), "materials/Trunk"),
+               ((0, 0.16, 0), make("sphere", radius=0.1), "materials/Flower")], (0.5, 0.26, 0.16))]
+
+
+def flag(size, _=None):
+    """A flag on a pole over a cone or a triangle roof; `size` is the roof's height."""
+    return [piece("FlagPole", (0, size, 0),
+                  [((0, 0.4, 0), make("cylinder", radius=0.025, height=0.8, segments=6),
+                    "materials/CraneDark"),
+                   ((0.2, 0.68, 0), make("box", size=[0.36, 0.22, 0.02]), "materials/Flower")],
+                  (0.4, 0.8, 0.05))]
+
+
+def deck(size, _=None):
+    """A wooden deck in front of a triangle room, with planters."""
+    return [piece("Deck", (0, 0, -size - 0.35), [((0, 0.04, 0), make("box", size=[1.4, 0.08, 0.6]),
+                                                "materials/Trunk")], (1.4, 0.1, 0.6)),
+            pot("DeckPotLeft", (-0.55, 0.08, -size - 0.4)),
+            pot("DeckPotRight", (0.55, 0.08, -size - 0.4))]
+
+
+ENVIRONMENTS = {"Porch": porch, "Balcony": balcony, "Chimney": chimney, "Driveway": driveway,
+                "Steps": steps, "Ivy": ivy, "Flag": flag, "Deck": deck}
+
+
+def structure_environment(name, kind, origin, size, extra=None):
+    return obj(name, pos=origin, components=[comp("FurnituresController", _delayBetweenSpawn=0.08)],
+               children=ENVIRONMENTS[kind](size, extra))

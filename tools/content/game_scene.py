@@ -92,7 +92,7 @@ def background_controller():
                  "Materials": [asset(material)]}
                 for material, rgb in b["colors"].items()],
         })
-    return comp("BackgroundController", _backgrounds=data, _changeBackgroundEvery=5)
+    return comp("BackgroundController", _backgrounds=data, _changeBackgroundEvery=3)
 
 
 def camera_rig():

@@ -24,8 +24,9 @@ BLOCK_FLOOR = "materials/BlockFloor"
 BLOCK_ROOF = "materials/BlockRoof"
 BLOCK_TOWER = "materials/BlockTower"
 BLOCK_TRIM = "materials/BlockTrim"
+BLOCK_DOOR = "materials/BlockDoor"
+BLOCK_GLASS = "materials/BlockGlass"
 HOLDER = "materials/Holder"
-HIT_POINT = "materials/HitPoint"
 ZONE = "materials/Zone"
 
 MATERIALS = {
@@ -34,8 +35,9 @@ MATERIALS = {
     BLOCK_ROOF: material("Standard", (0.78, 0.28, 0.2), texture="textures/RoofTiles"),
     BLOCK_TOWER: material("Standard", (0.9, 0.88, 0.84), texture="textures/Stone"),
     BLOCK_TRIM: material("Standard", (0.35, 0.55, 0.8)),
+    BLOCK_DOOR: material("Standard", (0.55, 0.36, 0.24), texture="textures/Planks"),
+    BLOCK_GLASS: material("Standard", (0.62, 0.8, 0.92)),
     HOLDER: material("Standard", (0.25, 0.25, 0.28)),
-    HIT_POINT: material("Projector", (1, 1, 1), 0.85, texture="textures/HitPoint"),
     ZONE: material("Unlit", (1, 0, 0), 1.0, **FADE),  # the sprite brings the picture
     "materials/Foundation": material("Standard", (0.72, 0.72, 0.7), texture="textures/Concrete"),
     "materials/Turntable": material("Standard", (0.3, 0.32, 0.36)),
@@ -64,6 +66,29 @@ MATERIALS = {
     "materials/SkyForest": material("Unlit", (1, 1, 1), texture="textures/SkyForest"),
     "materials/SkyBeach": material("Unlit", (1, 1, 1), texture="textures/SkyBeach"),
     "materials/SkyCity": material("Unlit", (1, 1, 1), texture="textures/SkyCity"),
+    "materials/SkyJungle": material("Unlit", (1, 1, 1), texture="textures/SkyJungle"),
+    "materials/SkyHills": material("Unlit", (1, 1, 1), texture="textures/SkyHills"),
+    "materials/SkySpace": material("Unlit", (1, 1, 1), texture="textures/SkySpace"),
+    "materials/SkyCanyon": material("Unlit", (1, 1, 1), texture="textures/SkyCanyon"),
+    "materials/JungleGround": material("Standard", (0.55, 0.72, 0.45), texture="textures/Grass",
+                                       tiling=(12, 12)),
+    "materials/Meadow": material("Standard", (1.0, 1.0, 0.8), texture="textures/Grass",
+                                 tiling=(12, 12)),
+    "materials/Regolith": material("Standard", (1, 1, 1), texture="textures/Regolith",
+                                   tiling=(10, 10)),
+    "materials/RedRock": material("Standard", (1, 1, 1), texture="textures/RedRock",
+                                  tiling=(10, 10)),
+    "materials/JungleLeaves": material("Standard", (0.16, 0.5, 0.22)),
+    "materials/Fern": material("Standard", (0.3, 0.62, 0.25)),
+    "materials/Mountain": material("Standard", (0.3, 0.5, 0.4)),
+    "materials/Windmill": material("Standard", (0.94, 0.92, 0.88)),
+    "materials/Sheep": material("Standard", (0.98, 0.98, 0.96)),
+    "materials/MoonRock": material("Standard", (0.5, 0.5, 0.55)),
+    "materials/Planet": material("Standard", (0.85, 0.55, 0.4)),
+    "materials/PlanetRing": material("Standard", (0.85, 0.8, 0.66)),
+    "materials/Dome": material("Standard", (0.7, 0.85, 0.95), 0.75, **FADE),
+    "materials/Mesa": material("Standard", (0.78, 0.42, 0.26), texture="textures/RedRock"),
+    "materials/Cactus": material("Standard", (0.3, 0.55, 0.3)),
 }
 
 

@@ -99,4 +99,106 @@ def city():
     return obj("City", children=[ground("materials/Asphalt"), sky("materials/SkyCity")] + blocks)
 
 
-THEMES = {"Forest": forest, "Beach": beach, "City": city}
+def jungle_tree(name, x, z, s):
+    crowns = [mesh("Crown%d" % i, (dx, 3.0 + dy, dz), make("sphere", radius=1.0, segments=12, rings=8),
+                   "materials/JungleLeaves", scale=(1.3, 0.7, 1.3))
+              for i, (dx, dy, dz) in enumerate([(0, 0.4, 0), (0.8, -0.2, 0.3), (-0.7, -0.1, -0.3)])]
+    return obj(name, pos=(x, 0, z), scale=s, children=[
+        mesh("Trunk", (0, 1.5, 0), make("cylinder", radius=0.2, height=3.0, segments=8),
+             "materials/Trunk")] + crowns)
+
+
+def fern(name, x, z, s):
+    return mesh(name, (x, 0.2 * s, z), make("cone", radius=0.7 * s, height=0.8 * s, segments=7),
+                "materials/Fern", rot=(180, 0, 0))
+
+
+def jungle():
+    spots = scattered(21, 16, (-22, 22), (3, 26))
+    trees = [jungle_tree("JungleTree%d" % i, x, z, s) for i, (x, z, s) in enumerate(spots[:11])]
+    ferns = [fern("Fern%d" % i, x, z, s) for i, (x, z, s) in enumerate(spots[11:])]
+    mountains = [mesh("Mountain%d" % i, (x, -2, z), make("cone", radius=r, height=h, segments=16),
+                      "materials/Mountain", shadows=False, components=far())
+                 for i, (x, z, r, h) in enumerate([(-36, 80, 22, 30), (4, 95, 26, 38),
+                                                   (40, 78, 20, 26)])]
+    return obj("Jungle", children=[ground("materials/JungleGround"), sky("materials/SkyJungle")] +
+               trees + ferns + mountains)
+
+
+def windmill(name, x, z):
+    blades = [mesh("Blade%d" % i, (0, 0, -0.05), make("box", size=[0.35, 3.2, 0.05]),
+                   "materials/Windmill", rot=(0, 0, 45 + 90 * i)) for i in range(2)]
+    return obj(name, pos=(x, 0, z), components=far(0.04), children=[
+        mesh("Tower", (0, 2.5, 0), make("cone", radius=1.0, height=5.0, segments=10),
+             "materials/Windmill"),
+        obj("Hub", pos=(0, 4.3, -0.75), children=blades),
+    ])
+
+
+def sheep(name, x, z, s):
+    return obj(name, pos=(x, 0, z), scale=s, children=[
+        mesh("Wool", (0, 0.4, 0), make("sphere", radius=0.35, segments=10, rings=6),
+             "materials/Sheep", scale=(1.3, 0.9, 1)),
+        mesh("Head", (0.45, 0.45, 0), make("sphere", radius=0.14, segments=8, rings=6),
+             "materials/CraneDark"),
+    ])
+
+
+def hills():
+    rolls = [mesh("Hill%d" % i, (x, -6, z), make("sphere", radius=r, segments=24, rings=12),
+                  "materials/Hill", scale=(1.8, 0.5, 1), shadows=False, components=far(0.06))
+             for i, (x, z, r) in enumerate([(-40, 60, 18), (-6, 72, 20), (30, 58, 16), (56, 80, 22)])]
+    spots = scattered(22, 14, (-24, 24), (4, 24))
+    flock = [sheep("Sheep%d" % i, x, z, s) for i, (x, z, s) in enumerate(spots[:6])]
+    trees = [mesh("RoundTree%d" % i, (x, 1.4 * s, z), make("sphere", radius=1.0 * s, segments=12,
+                                                          rings=8), "materials/Leaves")
+             for i, (x, z, s) in enumerate(spots[6:])]
+    return obj("Hills", children=[ground("materials/Meadow"), sky("materials/SkyHills"),
+                                  windmill("Windmill", -18, 34)] + rolls + flock + trees)
+
+
+def space():
+    spots = scattered(23, 14, (-24, 24), (3, 28))
+    rocks = [mesh("Rock%d" % i, (x, 0.1, z), make("sphere", radius=0.6 * s, segments=8, rings=5),
+                  "materials/MoonRock", scale=(1.4, 0.6, 1)) for i, (x, z, s) in enumerate(spots[:8])]
+    craters = [mesh("Crater%d" % i, (x, 0.02, z),
+                    make("ring", innerRadius=1.6 * s, outerRadius=2.2 * s, height=0.25, segments=20),
+                    "materials/MoonRock") for i, (x, z, s) in enumerate(spots[8:])]
+    planet = obj("Planet", pos=(26, 34, 120), components=far(0.08), children=[
+        mesh("Globe", (0, 0, 0), make("sphere", radius=12, segments=24, rings=16),
+             "materials/Planet", shadows=False),
+        mesh("Ring", (0, 0, 0), make("ring", innerRadius=15, outerRadius=21, height=0.2,
+                                     segments=40), "materials/PlanetRing", rot=(-70, 0, 20),
+             shadows=False),
+    ])
+    dome = mesh("Dome", (16, 0, 22), make("sphere", radius=4, segments=20, rings=10),
+                "materials/Dome", scale=(1, 0.6, 1), components=far(0.02))
+    return obj("Space", children=[ground("materials/Regolith"), sky("materials/SkySpace"), planet,
+                                  dome] + rocks + craters)
+
+
+def cactus(name, x, z, s):
+    return obj(name, pos=(x, 0, z), scale=s, children=[
+        mesh("Stem", (0, 1.0, 0), make("cylinder", radius=0.22, height=2.0, segments=10),
+             "materials/Cactus"),
+        mesh("Arm", (0.38, 1.2, 0), make("cylinder", radius=0.13, height=0.9, segments=8),
+             "materials/Cactus"),
+    ])
+
+
+def canyon():
+    mesas = [mesh("Mesa%d" % i, (x, h / 2 - 1, z), make("cylinder", radius=r, height=h, segments=9),
+                  "materials/Mesa", shadows=False, components=far())
+             for i, (x, z, r, h) in enumerate([(-38, 70, 10, 18), (-8, 88, 14, 24), (30, 66, 9, 14),
+                                               (58, 90, 16, 28)])]
+    spots = scattered(24, 14, (-22, 22), (3, 24))
+    cacti = [cactus("Cactus%d" % i, x, z, s) for i, (x, z, s) in enumerate(spots[:8])]
+    boulders = [mesh("Boulder%d" % i, (x, 0.3 * s, z), make("sphere", radius=0.7 * s, segments=8,
+                                                            rings=6), "materials/Mesa")
+                for i, (x, z, s) in enumerate(spots[8:])]
+    return obj("Canyon", children=[ground("materials/RedRock"), sky("materials/SkyCanyon")] +
+               mesas + cacti + boulders)
+
+
+THEMES = {"Forest": forest, "Beach": beach, "City": city, "Jungle": jungle, "Hills": hills,
+          "Space": space, "Canyon": canyon}

@@ -142,10 +142,13 @@ TEST_F(BodyStateTest, ContinuousBodyDoesNotTunnelThroughAThinWall) {
         SCOPED_TRACE(c.name);
         PhysicsWorld w(ZeroGravity());
         ASSERT_TRUE(w.CreateBody(BoxBody({0, 0, 0}, {2, 2, 0.05f}, BodyType::Static)).Ok());
-        BodyDesc bullet = BoxBody({0, 0, -3}, Vec3(0.1f), BodyType::Dynamic);
+        // At 3 units a step the discrete box is at z = 0.5, 3.5, ...: it jumps the wall without
+        // ever touching it, so only the sweep can stop it (a step ending inside the wall would
+        // test which way penetration is resolved instead).
+        BodyDesc bullet = BoxBody({0, 0, -2.5f}, Vec3(0.1f), BodyType::Dynamic);
         bullet.continuous = c.continuous;
         const BodyHandle b = w.CreateBody(bullet).Value();
-        ASSERT_TRUE(w.SetLinearVelocity(b, {0, 0, 150}).Ok());  // 3 units a step
+        ASSERT_TRUE(w.SetLinearVelocity(b, {0, 0, 150}).Ok());
         for (int i = 0; i < 5; ++i) ASSERT_TRUE(w.Step(kDt).Ok());
         EXPECT_EQ(w.Position(b).z > 0.5f, c.passes) << "z = " << w.Position(b).z;
     }

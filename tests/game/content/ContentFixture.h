@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +39,20 @@ inline std::vector<std::string> ShippedNames(const std::string& folder,
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The level templates in the order the generated Game scene's world manager plays them.
+inline std::vector<std::string> LevelsInPlayOrder() {
+    std::ifstream file(std::filesystem::path(ShippedAssets()) / "../tools/content/Game.json");
+    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    std::vector<std::string> levels;
+    if (!scene.is_object()) return levels;
+    for (const nlohmann::json& root : scene.value("roots", nlohmann::json::array()))
+        for (const nlohmann::json& component : root.value("components", nlohmann::json::array()))
+            if (component.value("type", "") == "WorldManager")
+                for (const nlohmann::json& level : component.value("_levels", nlohmann::json::array()))
+                    levels.push_back(level.value("asset", ""));
+    return levels;
 }
 
 // The generated Game scene waits beside its generator until the program can load it; this is the

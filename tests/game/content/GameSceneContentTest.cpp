@@ -22,6 +22,9 @@
 #include "game/core/StructContainer.h"
 #include "game/core/WorldManager.h"
 #include "game/interior/BackgroundController.h"
+#include "game/interior/BackgroundType.h"
+#include "game/interior/EnvironmentElement.h"
+#include "game/interior/Sky.h"
 #include "game/interior/FurnitureData.h"
 #include "game/interior/FurnituresController.h"
 #include "game/services/AdManager.h"
@@ -29,8 +32,11 @@
 namespace gamecontent {
 namespace {
 
-const std::vector<std::string> kLevelsInPlayOrder = {
-    "templates/levels/Cottage", "templates/levels/TwoStorey", "templates/levels/GarageTower"};
+// Read once the test run has started: the shipped assets' folder is known then.
+const std::vector<std::string>& PlayOrder() {
+    static const std::vector<std::string> levels = LevelsInPlayOrder();
+    return levels;
+}
 
 class GameSceneContentTest : public ContentFixture {
 protected:
@@ -70,9 +76,10 @@ TEST_F(GameSceneContentTest, GameManagerReachesEveryController) {
 
 TEST_F(GameSceneContentTest, WorldManagerPlaysTheLevelsInOrderWithSaneRatings) {
     auto& world = Find<game::WorldManager>("WorldManager");
-    ASSERT_EQ(world.Levels().size(), kLevelsInPlayOrder.size());
-    for (size_t i = 0; i < kLevelsInPlayOrder.size(); ++i) {
-        auto level = assets.Load<game::Level>(kLevelsInPlayOrder[i]);
+    ASSERT_FALSE(PlayOrder().empty());
+    ASSERT_EQ(world.Levels().size(), PlayOrder().size());
+    for (size_t i = 0; i < PlayOrder().size(); ++i) {
+        auto level = assets.Load<game::Level>(PlayOrder()[i]);
         ASSERT_TRUE(level) << level.ErrorMessage();
         EXPECT_EQ(world.Levels()[i].Get(), level.Value().Get()) << "level " << i;
     }
@@ -83,7 +90,7 @@ TEST_F(GameSceneContentTest, WorldManagerPlaysTheLevelsInOrderWithSaneRatings) {
 TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
     auto& world = Find<game::WorldManager>("WorldManager");
     std::set<game::Enums::BuildStructType> furnished;
-    for (const std::string& name : kLevelsInPlayOrder)
+    for (const std::string& name : PlayOrder())
         for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
             if (!s.SpawnRoomsPoints.empty()) furnished.insert(s.BuildStruct->BuildStructType());
     EXPECT_FALSE(furnished.count(game::Enums::BuildStructType::Roof)) << "roofs get no furniture";
@@ -120,7 +127,7 @@ TEST_F(GameSceneContentTest, EveryBackgroundRestylesEveryBlockMaterial) {
     auto& controller = Find<game::BackgroundController>("BackgroundController");
     ASSERT_GE(controller.Backgrounds().size(), 2u);
     std::set<const engine::Material*> blockMaterials;
-    for (const std::string& name : kLevelsInPlayOrder)
+    for (const std::string& name : PlayOrder())
         for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
             for (const game::BlockContainer& b : s.BuildStruct->BlockContainers()) {
                 std::vector<engine::MeshRenderer*> renderers;
@@ -145,11 +152,36 @@ TEST_F(GameSceneContentTest, EveryBackgroundRestylesEveryBlockMaterial) {
     }
 }
 
+// Every scenery theme is shipped, in the order of its type, each with its sky, its ground and
+// distant scenery that follows the camera.
+TEST_F(GameSceneContentTest, EverySceneryHasItsSkyGroundAndDistantScenery) {
+    auto& controller = Find<game::BackgroundController>("BackgroundController");
+    ASSERT_EQ(controller.Backgrounds().size(), 7u);
+    for (size_t i = 0; i < controller.Backgrounds().size(); ++i) {
+        const game::BackgroundData& background = controller.Backgrounds()[i];
+        SCOPED_TRACE(background.Name);
+        EXPECT_EQ(background.Name, engine::EnumToString(static_cast<game::BackgroundType>(i)));
+        ASSERT_EQ(background.BackgroundObjects.size(), 1u);
+        engine::SceneObject& root = *background.BackgroundObjects.front();
+        std::vector<game::Sky*> skies;
+        root.GetComponentsInChildren(skies, true);
+        EXPECT_EQ(skies.size(), 1u);
+        std::vector<game::EnvironmentElement*> distant;
+        root.GetComponentsInChildren(distant, true);
+        EXPECT_GE(distant.size(), 1u);
+        EXPECT_NE(root.GetTransform().Find("GroundVisual"), nullptr);
+        std::vector<engine::MeshRenderer*> renderers;
+        root.GetComponentsInChildren(renderers, true);
+        EXPECT_GE(renderers.size(), 10u) << "a bare scenery";
+        EXPECT_FALSE(background.TextureAndMaterialContainers.empty());
+    }
+}
+
 // The queue shows a block's icon for the persisted background: one per background, in order.
 TEST_F(GameSceneContentTest, EveryBlockHasAnIconPerBackground) {
     const size_t backgrounds =
         Find<game::BackgroundController>("BackgroundController").Backgrounds().size();
-    for (const std::string& name : kLevelsInPlayOrder)
+    for (const std::string& name : PlayOrder())
         for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
             for (const game::BlockContainer& b : s.BuildStruct->BlockContainers()) {
                 const auto* icons =

@@ -152,6 +152,11 @@ inline void RegisterStandInRenderAssets(engine::AssetDatabase& assets) {
         p.Read("size", size), p.Read("cellsX", cellsX), p.Read("cellsZ", cellsZ);
         return meshes::Plane(size, cellsX, cellsZ);
     });
+    detail::Maker(assets, "pyramid", [](MakeParams& p) {
+        engine::Vec3 size{1};
+        p.Read("size", size);
+        return meshes::Pyramid(size);
+    });
     detail::Maker(assets, "quad", [](MakeParams& p) {
         engine::Vec2 size{1};
         p.Read("size", size);
