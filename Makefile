@@ -40,5 +40,26 @@ test-arm64:
 	@cmake --build build-arm64 -j $(JOBS)
 	@ctest --test-dir build-arm64 --output-on-failure -j $(JOBS)
 
+# Reliability runs, as long as asked: FUZZ_SECONDS per loader, LEVELS of self-play under the
+# sanitizers, KILLS of the game at random moments.
+FUZZ_SECONDS ?= 60
+LEVELS  ?= 1000
+KILLS   ?= 200
+SANITIZED = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  $(MAKE) --no-print-directory build BUILD=build-asan \
+	  CMAKE_ARGS="-DCRANEHOUSE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
+fuzz:
+	@$(SANITIZED)
+	@build-asan/tests/fuzz/fuzz_loaders --seconds $(FUZZ_SECONDS) --seed $$(date +%s)
+
+soak:
+	@$(SANITIZED)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  scripts/soak build-asan/game/cranehouse --levels $(LEVELS)
+
+kill-test: build
+	@scripts/kill-test $(BUILD)/game/cranehouse --kills $(KILLS)
+
 clean:
 	@rm -rf build build-bench build-asan build-arm64
