@@ -7,11 +7,11 @@
 namespace engine {
 
 Animations::Animations(World& world) : WorldModule(world) {
-    RegisterComponents(world.Components());
+    RegisterAnimComponents(world);
 }
 
-void Animations::RegisterComponents(ComponentRegistry& registry) {
-    registry.Register<Animator>();
+void RegisterAnimComponents(World& world) {
+    world.Components().Register<Animator>();
 }
 
 void Animations::RegisterAssets(AssetDatabase& assets) {

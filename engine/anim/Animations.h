@@ -21,7 +21,6 @@ public:
     int Order() const override { return kOrder; }
     void OnUpdate() override;
 
-    static void RegisterComponents(ComponentRegistry& registry);
     // Clips (".anim.json") and state machines (".animator.json").
     static void RegisterAssets(AssetDatabase& assets);
 
@@ -32,5 +31,8 @@ public:
 private:
     std::vector<Animator*> _animators;
 };
+
+// Lets scene files name the animation components.
+void RegisterAnimComponents(World& world);
 
 }  // namespace engine

@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 // A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
 Result<void> StartGraphics(World& world, const AppOptions& options, const ProgramInfo& program) {
-    RegisterRenderComponents(world.Components());
+    RegisterRenderComponents(world);
     Graphics& graphics = world.Module<Graphics>();
     graphics.SetScreenSize({options.windowWidth, options.windowHeight});
     if (!options.WantsGraphics()) return {};

@@ -41,7 +41,7 @@ AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random generator");
     app.add_option("--window", window, "Window size WxH (default 540x960)");
     app.add_option("--trace", o.trace, "Write one JSON line per notable event to FILE");
-    app.add_option("--assets", o.assetsDir, "The assets folder");
+    app.add_option("--assets", o.assetsDir, "The assets folder or packed archive");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the program's");
     if (extension) extension->AddTo(app);
     const std::string& name = program.name;

@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace {
+std::unique_ptr<AudioClip> Converted(std::string name, PcmAudio audio, int targetRate) {
+    if (targetRate > 0 && targetRate != audio.sampleRate) audio = ResampleLinear(audio, targetRate);
+    return std::make_unique<AudioClip>(std::move(name), std::move(audio));
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
     : Object(std::move(name)),
       _channels(channels),
@@ -24,9 +31,15 @@ Result<std::unique_ptr<AudioClip>> AudioClip::Load(const std::filesystem::path& 
                                                    int targetRate) {
     auto decoded = WavCodec::Load(path);
     if (!decoded) return decoded.GetError();
-    PcmAudio audio = std::move(decoded).Value();
-    if (targetRate > 0 && targetRate != audio.sampleRate) audio = ResampleLinear(audio, targetRate);
-    return std::make_unique<AudioClip>(path.stem().string(), std::move(audio));
+    return Converted(path.stem().string(), std::move(decoded).Value(), targetRate);
+}
+
+Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::span<const uint8_t> bytes,
+                                                      std::string name, std::string_view where,
+                                                      int targetRate) {
+    auto decoded = WavCodec::Decode(bytes, where);
+    if (!decoded) return decoded.GetError();
+    return Converted(std::move(name), std::move(decoded).Value(), targetRate);
 }
 
 Result<void> AudioClip::SaveWav(const std::filesystem::path& path) const {

@@ -24,6 +24,10 @@ public:
     // rate). Errors name the file and the fault.
     static Result<std::unique_ptr<AudioClip>> Load(const std::filesystem::path& path,
                                                    int targetRate);
+    // The same from a WAV file's bytes; `where` names them in errors.
+    static Result<std::unique_ptr<AudioClip>> FromWav(std::span<const uint8_t> bytes,
+                                                      std::string name, std::string_view where,
+                                                      int targetRate);
     // 16-bit PCM.
     Result<void> SaveWav(const std::filesystem::path& path) const;
 

@@ -248,7 +248,7 @@ AudioMixer::Slot* AudioMixer::Find(VoiceHandle voice) {
 }
 
 const AudioMixer::Slot* AudioMixer::Find(VoiceHandle voice) const {
-    if (!voice.IsValid() || voice.index >= _slots.size()) return nullptr;
+    if (voice.IsNull() || voice.index >= _slots.size()) return nullptr;
     const Slot& slot = _slots[voice.index];
     return slot.inUse && slot.generation == voice.generation ? &slot : nullptr;
 }

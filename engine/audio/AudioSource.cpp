@@ -37,7 +37,7 @@ void AudioSource::OnCreate() {
 }
 
 void AudioSource::PushSettings() {
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) {
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) {
         mixer->SetVolume(_voice, _volume);
         mixer->SetLoop(_voice, _loop);
         mixer->SetMute(_voice, _mute);
@@ -50,26 +50,26 @@ void AudioSource::OnEnable() {
 
 void AudioSource::SetClip(AudioClip* clip) {
     _clip = clip;
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->SetClip(_voice, clip);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->SetClip(_voice, clip);
 }
 
 void AudioSource::SetVolume(float volume) {
     _volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->SetVolume(_voice, _volume);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->SetVolume(_voice, _volume);
 }
 
 void AudioSource::SetLoop(bool loop) {
     _loop = loop;
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->SetLoop(_voice, loop);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->SetLoop(_voice, loop);
 }
 
 void AudioSource::SetMute(bool mute) {
     _mute = mute;
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->SetMute(_voice, mute);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->SetMute(_voice, mute);
 }
 
 void AudioSource::Play() {
-    if (!IsActiveAndEnabled() || !_voice.IsValid())
+    if (!IsActiveAndEnabled() || _voice.IsNull())
         return;  // as engines do: a disabled source is silent
     AudioMixer* mixer = Mixer();
     // The clip may have been swapped on the field directly (a load or a copy).
@@ -80,29 +80,29 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->Stop(_voice);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->Stop(_voice);
 }
 void AudioSource::Pause() {
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->Pause(_voice);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->Pause(_voice);
 }
 void AudioSource::UnPause() {
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->Unpause(_voice);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->Unpause(_voice);
 }
 bool AudioSource::IsPlaying() const {
-    AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr;
+    AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer();
     return mixer && mixer->IsPlaying(_voice);
 }
 bool AudioSource::IsPaused() const {
-    AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr;
+    AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer();
     return mixer && mixer->IsPaused(_voice);
 }
 float AudioSource::Time() const {
-    AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr;
+    AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer();
     return mixer ? mixer->Position(_voice) : 0;
 }
 
 void AudioSource::OnLateTick() {
-    if (!_voice.IsValid()) return;
+    if (_voice.IsNull()) return;
     Audio& audio = GetWorld().Module<Audio>();
     StereoGains gains;
     if (_spatial.spatialBlend > 0) {
@@ -120,7 +120,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
-    if (AudioMixer* mixer = _voice.IsValid() ? Mixer() : nullptr) mixer->FreeVoice(_voice);
+    if (AudioMixer* mixer = _voice.IsNull() ? nullptr : Mixer()) mixer->FreeVoice(_voice);
     _voice = {};
 }
 

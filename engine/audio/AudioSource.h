@@ -40,7 +40,7 @@ public:
     bool IsPaused() const;
     // Seconds into the clip.
     float Time() const;
-    bool HasVoice() const { return _voice.IsValid(); }
+    bool HasVoice() const { return !_voice.IsNull(); }
 
     void OnCreate() override;
     void OnEnable() override;

@@ -4,22 +4,15 @@
 
 #include <system_error>
 
+#include "engine/core/Reflection.h"
+
+// Names for messages; the member names are the words.
+ENGINE_ENUM(engine::LogType, (Info, 0), (Warning, 1), (Error, 2), (Assert, 3), (Exception, 4))
+
 namespace engine {
 
 const char* LogTypeName(LogType type) {
-    switch (type) {
-        case LogType::Info:
-            return "info";
-        case LogType::Warning:
-            return "warning";
-        case LogType::Error:
-            return "error";
-        case LogType::Assert:
-            return "assert";
-        case LogType::Exception:
-            return "exception";
-    }
-    return "?";
+    return EnumToWords(type);
 }
 
 PlatformLog::~PlatformLog() {

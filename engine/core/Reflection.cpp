@@ -73,4 +73,14 @@ void CopyField(const FieldType& type, const void* from, void* to, const ObjectRe
     }
 }
 
+std::string EnumNameToWords(std::string_view name) {
+    std::string words;
+    for (const char c : name) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (upper && !words.empty()) words += ' ';
+        words += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return words;
+}
+
 }  // namespace engine

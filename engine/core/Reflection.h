@@ -257,6 +257,23 @@ size_t EnumCount() {
     return EnumTraits<E>::Entries().size();
 }
 
+// A member name as lower-case words: "BoldItalic" gives "bold italic".
+std::string EnumNameToWords(std::string_view name);
+// The member's name as lower-case words, for messages, logs and journals; "?" for a value
+// without a name. The words are made once per enum, so reading them never allocates.
+template <class E>
+const char* EnumToWords(E value) {
+    static const std::vector<std::pair<int64_t, std::string>> words = [] {
+        std::vector<std::pair<int64_t, std::string>> table;
+        for (const auto& e : EnumTraits<E>::Entries())
+            table.emplace_back(e.value, EnumNameToWords(e.name));
+        return table;
+    }();
+    for (const auto& [member, text] : words)
+        if (member == static_cast<int64_t>(value)) return text.c_str();
+    return "?";
+}
+
 }  // namespace engine
 
 // ENGINE_ENUM(ns::Kind, (A, 0), (B, 1)) at namespace scope, after the enum: names for files,

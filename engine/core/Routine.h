@@ -13,6 +13,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Handle.h"
+
 namespace engine {
 
 enum class WaitKind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, Until };
@@ -152,11 +154,6 @@ struct WaitUntil {
 };
 
 // A started routine. Safe to keep after the routine has ended.
-struct RoutineHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    explicit operator bool() const { return generation != 0; }
-    bool operator==(const RoutineHandle&) const = default;
-};
+using RoutineHandle = Handle<struct RoutineTag>;
 
 }  // namespace engine

@@ -66,7 +66,7 @@ void RoutineRunner::StopAllOwnedBy(const Object* owner) {
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
-    return handle && handle.index < _slots.size() && _slots[handle.index].root &&
+    return !handle.IsNull() && handle.index < _slots.size() && _slots[handle.index].root &&
            _slots[handle.index].generation == handle.generation &&
            !_slots[handle.index].stopRequested;
 }

@@ -1,16 +1,10 @@
 #pragma once
-#include <cstdint>
+#include "engine/core/Handle.h"
 
 namespace engine {
 
-// Names a body of a PhysicsWorld. Once the body is destroyed its slot may be reused, but the
-// generation changes, so an old handle reads as dead instead of naming the newcomer.
-struct BodyHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a body
-
-    bool IsNull() const { return generation == 0; }
-    bool operator==(const BodyHandle&) const = default;
-};
+// Names a body of a PhysicsWorld; once the body is destroyed an old handle reads as dead
+// instead of naming the body that reuses its slot.
+using BodyHandle = Handle<struct BodyTag>;
 
 }  // namespace engine

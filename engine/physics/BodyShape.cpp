@@ -10,9 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderDesc.h"
 #include "engine/physics/ConvexHull.h"
-#include "engine/physics/ValueChecks.h"
+#include "engine/physics/internal/ValueChecks.h"
+
+// Names for messages; the member names are the words.
+ENGINE_ENUM(engine::ShapeType, (Box, 0), (Sphere, 1), (Capsule, 2), (ConvexHull, 3))
 
 namespace engine {
 namespace {
@@ -23,17 +28,7 @@ constexpr float kMinSize = 1e-4f;
 constexpr float kDefaultMargin = 0.04f;
 
 const char* TypeName(ShapeType type) {
-    switch (type) {
-        case ShapeType::Box:
-            return "box";
-        case ShapeType::Sphere:
-            return "sphere";
-        case ShapeType::Capsule:
-            return "capsule";
-        case ShapeType::ConvexHull:
-            return "convex hull";
-    }
-    return "?";
+    return EnumToWords(type);
 }
 
 struct Child {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/physics/ValueChecks.h"
+#include "engine/physics/internal/ValueChecks.h"
 
 namespace engine {
 namespace {

@@ -33,12 +33,6 @@ struct JointDesc {
 };
 
 // Names a joint of a PhysicsWorld; reads as dead once the joint, or either of its bodies, is gone.
-struct JointHandle {
-    uint32_t index = 0;
-    uint32_t generation = 0;  // 0 never names a joint
-
-    bool IsNull() const { return generation == 0; }
-    bool operator==(const JointHandle&) const = default;
-};
+using JointHandle = Handle<struct JointTag>;
 
 }  // namespace engine

@@ -7,18 +7,15 @@
 
 #include <cmath>
 
+#include "engine/math/Finite.h"
 #include "engine/physics/BulletMath.h"
 
 namespace engine {
 
 namespace {
 
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool Finite(const Quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
-           glm::dot(q, q) > 1e-12f;
+bool UsableFrame(const Quat& q) {
+    return IsFinite(q) && glm::dot(q, q) > 1e-12f;
 }
 constexpr int kSolverIterations = 30;
 
@@ -58,8 +55,8 @@ Result<JointHandle> JointTable::Create(const JointDesc& desc, btRigidBody& a,
                                        const btTransform& comB) {
     using R = Result<JointHandle>;
     if (desc.a == desc.b) return R::Fail("joint: a body cannot be jointed to itself");
-    if (!Finite(desc.pivotA) || !Finite(desc.pivotB) || !Finite(desc.frameA) ||
-        !Finite(desc.frameB))
+    if (!IsFinite(desc.pivotA) || !IsFinite(desc.pivotB) || !UsableFrame(desc.frameA) ||
+        !UsableFrame(desc.frameB))
         return R::Fail("joint: its frames must be finite poses");
     if (auto ok = CheckLimits(desc); !ok) return R(ok.GetError());
 

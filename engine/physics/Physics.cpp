@@ -8,8 +8,8 @@
 #include "engine/physics/BodyShape.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Joint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -89,7 +89,7 @@ struct Physics::Entry {
 };
 
 Physics::Physics(World& world) : WorldModule(world) {
-    RegisterComponents(world.Components());
+    RegisterPhysicsComponents(world);
 }
 
 Physics::~Physics() {
@@ -100,7 +100,8 @@ Physics::~Physics() {
     }
 }
 
-void Physics::RegisterComponents(ComponentRegistry& registry) {
+void RegisterPhysicsComponents(World& world) {
+    ComponentRegistry& registry = world.Components();
     registry.Register<Rigidbody>();
     registry.Register<BoxCollider>();
     registry.Register<SphereCollider>();

@@ -40,9 +40,6 @@ public:
     explicit Physics(World& world);
     ~Physics() override;
 
-    // The component types for loading from files.
-    static void RegisterComponents(ComponentRegistry& registry);
-
     void OnFixedStep(float dt) override;
 
     PhysicsWorld& Bodies() { return _bodies; }
@@ -120,5 +117,8 @@ private:
     std::vector<OverlapHit> _overlapHits;
     std::vector<ColliderDesc> _descs;
 };
+
+// Lets scene files name the physics components.
+void RegisterPhysicsComponents(World& world);
 
 }  // namespace engine

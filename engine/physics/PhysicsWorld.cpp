@@ -12,7 +12,7 @@
 #include "engine/physics/BodyTag.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointTable.h"
-#include "engine/physics/ValueChecks.h"
+#include "engine/physics/internal/ValueChecks.h"
 
 namespace engine {
 

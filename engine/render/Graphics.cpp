@@ -198,7 +198,8 @@ Result<void> Graphics::WriteScreenshot(const std::filesystem::path& path) {
     return WritePng(path, image.Value());
 }
 
-void RegisterRenderComponents(ComponentRegistry& registry) {
+void RegisterRenderComponents(World& world) {
+    ComponentRegistry& registry = world.Components();
     registry.Register<Camera>();
     registry.Register<Light>();
     registry.Register<MeshFilter>();

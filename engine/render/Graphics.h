@@ -107,6 +107,6 @@ private:
 };
 
 // Lets scene files name the render components.
-void RegisterRenderComponents(ComponentRegistry& registry);
+void RegisterRenderComponents(World& world);
 
 }  // namespace engine

@@ -4,14 +4,12 @@
 
 #include <cmath>
 
+#include "engine/math/Finite.h"
+
 namespace engine {
 
 namespace {
 constexpr float kGravity = 9.81f;
-
-bool Finite(const Vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 }  // namespace
 
 ParticleBurst::ParticleBurst(const ParticleSettings& settings)
@@ -26,7 +24,7 @@ Result<void> ParticleBurst::SetSettings(const ParticleSettings& s) {
                              s.startSize,  s.endSize,        s.emitRadius};
     for (float f : numbers)
         if (!std::isfinite(f)) return fail("every number must be finite");
-    if (!Finite(s.direction) || glm::length(s.direction) < 1e-6f)
+    if (!IsFinite(s.direction) || glm::length(s.direction) < 1e-6f)
         return fail("the direction must be a non-zero vector");
     if (s.startSpeed < 0) return fail(fmt::format("start speed {} is negative", s.startSpeed));
     if (s.lifetime <= 0) return fail(fmt::format("lifetime {} must be positive", s.lifetime));

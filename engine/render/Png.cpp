@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/serial/AssetStorage.h"
+
 namespace engine {
 
 namespace {
@@ -103,21 +105,21 @@ Result<Image> ReadPng(const std::filesystem::path& path) {
 }
 
 Result<Vec2i> ReadPngSize(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return Result<Vec2i>::Fail(
-            fmt::format("cannot open PNG file {}: {}", path, std::strerror(errno)));
+    auto bytes = FolderStorage(path.parent_path()).ReadAll(path.filename().string());
+    if (!bytes) return Result<Vec2i>::Fail("cannot open PNG file " + bytes.ErrorMessage());
+    return PngSize(AsBytes(bytes.Value()), path.string());
+}
+
+Result<Vec2i> PngSize(std::span<const uint8_t> bytes, std::string_view source) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    const bool ok = png_image_begin_read_from_stdio(&image, file) != 0;
-    std::fclose(file);
-    if (!ok)
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return Result<Vec2i>::Fail(
-            fmt::format("{}: not a readable PNG ({})", path.string(), ImageError(image)));
+            fmt::format("{}: not a readable PNG ({})", source, ImageError(image)));
     const uint64_t width = image.width, height = image.height;
     png_image_free(&image);
-    if (auto fits = CheckPngSize(width, height, path.string()); !fits) return fits.GetError();
+    if (auto fits = CheckPngSize(width, height, source); !fits) return fits.GetError();
     return Vec2i(static_cast<int>(width), static_cast<int>(height));
 }
 

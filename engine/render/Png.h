@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,11 @@ Result<Image> DecodePng(std::span<const uint8_t> bytes, std::string_view source)
 Result<Image> ReadPng(const std::filesystem::path& path);
 // Width and height from the file's header alone, without decoding its pixels.
 Result<Vec2i> ReadPngSize(const std::filesystem::path& path);
+Result<Vec2i> PngSize(std::span<const uint8_t> bytes, std::string_view source);
+// The bytes of a file read whole, for the decoders.
+inline std::span<const uint8_t> AsBytes(const std::string& bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
 // Replaces the file whole: written beside it first, then renamed over it.
 Result<void> WritePng(const std::filesystem::path& path, const Image& image);
 

@@ -48,8 +48,8 @@ bool IsInt(const nlohmann::json& v) {
 }
 
 MaterialResult LoadMaterial(const AssetFile& file) {
-    const std::string where = file.path.string() + ": ";
-    auto parsed = ReadJsonFile(file.path);
+    const std::string where = file.Where() + ": ";
+    auto parsed = file.ReadJson();
     if (!parsed) return parsed.GetError();
     const nlohmann::json& doc = parsed.Value();
     if (!doc.is_object()) return MaterialResult::Fail(where + "is not a JSON object");
@@ -133,10 +133,10 @@ void Maker(AssetDatabase& assets, const char* kind, Build build) {
 void RegisterRenderAssets(AssetDatabase& assets) {
     assets.RegisterLoader<Material>(".mat.json", LoadMaterial);
     assets.RegisterLoader<Texture>(".png",
-                                   [](const AssetFile& file) { return Texture::Load(file.path); });
+                                   [](const AssetFile& file) { return Texture::Load(file.storage, file.file); });
     assets.RegisterLoader<Sprite>(".png",
                                   [](const AssetFile& file) -> Result<std::unique_ptr<Sprite>> {
-                                      auto texture = Texture::Load(file.path);
+                                      auto texture = Texture::Load(file.storage, file.file);
                                       if (!texture) return texture.GetError();
                                       return Sprite::OwningTexture(std::move(texture).Value());
                                   });

@@ -1,22 +1,20 @@
 #include "engine/render/Shader.h"
 
+#include "engine/core/Reflection.h"
+
+// Names for messages; the member names are the words.
+ENGINE_ENUM(engine::ShaderKind, (Standard, 0), (Unlit, 1), (Projector, 2))
+
 namespace engine {
 
 std::string_view ShaderName(ShaderKind kind) {
-    switch (kind) {
-        case ShaderKind::Standard:
-            return "Standard";
-        case ShaderKind::Unlit:
-            return "Unlit";
-        case ShaderKind::Projector:
-            return "Projector";
-    }
-    return "?";
+    const std::string_view name = EnumToString(kind);
+    return name.empty() ? "?" : name;
 }
 
 std::optional<ShaderKind> FindShader(std::string_view name) {
-    for (ShaderKind kind : {ShaderKind::Standard, ShaderKind::Unlit, ShaderKind::Projector})
-        if (ShaderName(kind) == name) return kind;
+    ShaderKind kind{};
+    if (StringToEnum(name, kind)) return kind;
     return std::nullopt;
 }
 

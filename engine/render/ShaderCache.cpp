@@ -2,21 +2,17 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Reflection.h"
+#include "engine/render/ShaderSources.h"
+
+// Names for messages; the member names are the words.
+ENGINE_ENUM(engine::ProgramKind, (Standard, 0), (Unlit, 1), (Projector, 2), (ShadowDepth, 3))
+
 namespace engine {
 
 namespace {
-const char* KindName(ProgramKind kind) {
-    switch (kind) {
-        case ProgramKind::Standard:
-            return "Standard";
-        case ProgramKind::Unlit:
-            return "Unlit";
-        case ProgramKind::Projector:
-            return "Projector";
-        case ProgramKind::ShadowDepth:
-            return "ShadowDepth";
-    }
-    return "?";
+std::string_view KindName(ProgramKind kind) {
+    return EnumToString(kind);
 }
 }  // namespace
 

@@ -24,26 +24,40 @@ Texture::Texture(Image pixels, std::string name)
     assert(!_pixels.Empty() && _pixels.rgba.size() == size_t(_pixels.width) * _pixels.height * 4);
 }
 
-Texture::Texture(const std::filesystem::path& file, Vec2i size)
-    : Object(file.stem().string()), _width(size.x), _height(size.y), _file(file) {}
+Texture::Texture(std::shared_ptr<const AssetStorage> storage, std::string file, Vec2i size)
+    : Object(std::filesystem::path(file).stem().string()),
+      _width(size.x),
+      _height(size.y),
+      _storage(std::move(storage)),
+      _file(std::move(file)) {}
 
 Texture::~Texture() {
     ReleaseGpu();
 }
 
 Result<std::unique_ptr<Texture>> Texture::Load(const std::filesystem::path& path) {
-    auto size = ReadPngSize(path);
+    return Load(std::make_shared<FolderStorage>(path.parent_path()), path.filename().string());
+}
+
+Result<std::unique_ptr<Texture>> Texture::Load(std::shared_ptr<const AssetStorage> storage,
+                                               std::string file) {
+    auto bytes = storage->ReadAll(file);
+    if (!bytes) return bytes.GetError();
+    auto size = PngSize(AsBytes(bytes.Value()), storage->Where(file));
     if (!size) return Result<std::unique_ptr<Texture>>::Fail(size.ErrorMessage());
-    return std::unique_ptr<Texture>(new Texture(path, size.Value()));
+    return std::unique_ptr<Texture>(new Texture(std::move(storage), std::move(file), size.Value()));
 }
 
 const Image& Texture::Pixels() const {
-    if (!_pixels.Empty() || _file.empty()) return _pixels;
-    auto decoded = ReadPng(_file);
+    if (!_pixels.Empty() || !_storage) return _pixels;
+    const std::string where = _storage->Where(_file);
+    auto bytes = _storage->ReadAll(_file);
+    auto decoded =
+        bytes ? DecodePng(AsBytes(bytes.Value()), where) : Result<Image>(bytes.GetError());
     if (decoded && (decoded->width != _width || decoded->height != _height))
         decoded = Result<Image>::Fail(
-            fmt::format("{}: changed from {}x{} to {}x{} pixels since it was loaded",
-                        _file.string(), _width, _height, decoded->width, decoded->height));
+            fmt::format("{}: changed from {}x{} to {}x{} pixels since it was loaded", where, _width,
+                        _height, decoded->width, decoded->height));
     if (decoded) {
         _pixels = std::move(decoded).Value();
     } else {
@@ -73,6 +87,7 @@ void Texture::SetPixels(Image pixels) {
     _pixels = std::move(pixels);
     _width = _pixels.width;
     _height = _pixels.height;
+    _storage.reset();
     _file.clear();
     _decodeError.clear();
     _pixelsDirty = true;

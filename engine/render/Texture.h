@@ -10,6 +10,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/GpuOwner.h"
 #include "engine/render/Image.h"
+#include "engine/serial/AssetStorage.h"
 
 namespace engine {
 
@@ -30,6 +31,9 @@ public:
     // Fails on a missing file or one that is no PNG. A file whose pixels then fail to decode
     // gives the error colour at the file's size, and says why in DecodeError().
     static Result<std::unique_ptr<Texture>> Load(const std::filesystem::path& path);
+    // `file` of an asset storage, which the texture keeps to decode from.
+    static Result<std::unique_ptr<Texture>> Load(std::shared_ptr<const AssetStorage> storage,
+                                                 std::string file);
     // `rgba` holds width * height pixels, bottom row first.
     static Result<std::unique_ptr<Texture>> FromPixels(int width, int height,
                                                        std::span<const uint8_t> rgba,
@@ -53,12 +57,14 @@ public:
     uint32_t GpuName(GraphicsContext& context) const;
 
 private:
-    Texture(const std::filesystem::path& file, Vec2i size);
+    Texture(std::shared_ptr<const AssetStorage> storage, std::string file, Vec2i size);
     void ReleaseGpu() const;
 
     mutable Image _pixels;
     int _width = 0, _height = 0;
-    std::filesystem::path _file;  // where the pixels come from when not in memory
+    // Where the pixels come from when not in memory.
+    std::shared_ptr<const AssetStorage> _storage;
+    std::string _file;
     mutable std::string _decodeError;
     FilterMode _filter = FilterMode::Bilinear;
     WrapMode _wrap = WrapMode::Repeat;

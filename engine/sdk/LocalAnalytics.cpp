@@ -1,19 +1,16 @@
 #include "engine/sdk/LocalAnalytics.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/sdk/EventJournal.h"
+#include "engine/sdk/IAnalytics.h"
+
+// Names for messages; the member names are the words.
+ENGINE_ENUM(engine::ProgressionStatus, (Start, 0), (Complete, 1), (Fail, 2))
 
 namespace engine {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
-    switch (status) {
-        case ProgressionStatus::Start:
-            return "start";
-        case ProgressionStatus::Complete:
-            return "complete";
-        case ProgressionStatus::Fail:
-            return "fail";
-    }
-    return "?";
+    return EnumToWords(status);
 }
 
 void LocalAnalytics::Initialize() {

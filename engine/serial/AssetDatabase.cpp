@@ -25,9 +25,16 @@ fs::path DefaultRoot() {
     return fromEnv && *fromEnv ? fs::path(fromEnv) : fs::path("assets");
 }
 
-bool IsFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+std::shared_ptr<const AssetStorage> StorageAt(const fs::path& given) {
+    const fs::path root = (given.empty() ? DefaultRoot() : given).lexically_normal();
+    if (auto opened = OpenAssetStorage(root)) return std::move(opened).Value();
+    return std::make_shared<FolderStorage>(root);
+}
+
+Result<json> ReadJson(const AssetStorage& storage, const std::string& file) {
+    auto text = storage.ReadAll(file);
+    if (!text) return text.GetError();
+    return ParseJson(text.Value(), storage.Where(file));
 }
 
 std::string Leaf(std::string_view name) {
@@ -56,8 +63,14 @@ void CollectIncludes(const json& value, std::vector<std::string>& out, int depth
 
 }  // namespace
 
-AssetDatabase::AssetDatabase(World& world, fs::path root)
-    : WorldModule(world), _root((root.empty() ? DefaultRoot() : root).lexically_normal()) {
+Result<json> AssetFile::ReadJson() const {
+    return engine::ReadJson(*storage, file);
+}
+
+AssetDatabase::AssetDatabase(World& world, fs::path root) : AssetDatabase(world, StorageAt(root)) {}
+
+AssetDatabase::AssetDatabase(World& world, std::shared_ptr<const AssetStorage> storage)
+    : WorldModule(world), _storage(std::move(storage)) {
     _activatedListener =
         world.OnSceneActivated().Add([this](Scene& active) { ReleaseSceneAssets(active); });
 }
@@ -93,18 +106,17 @@ Result<void> AssetDatabase::EnterFile(const std::string& file, std::string_view 
                               file);
 }
 
-std::string AssetDatabase::Missing(const fs::path& file) const {
+std::string AssetDatabase::Missing(const std::string& file) const {
     std::vector<std::string> stems;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(file.parent_path(), error)) {
-        std::string stem = entry.path().filename().string();
-        stems.push_back(stem.substr(0, stem.find('.')));
-    }
+    const size_t slash = file.rfind('/');
+    const std::string folder = slash == file.npos ? "" : file.substr(0, slash);
+    for (std::string stem : _storage->List(folder)) stems.push_back(stem.substr(0, stem.find('.')));
     std::sort(stems.begin(), stems.end());
     stems.erase(std::unique(stems.begin(), stems.end()), stems.end());
     std::vector<std::string_view> names(stems.begin(), stems.end());
-    std::string wanted = file.filename().string();
-    return file.string() + " does not exist" + NearNames(wanted.substr(0, wanted.find('.')), names);
+    std::string wanted = slash == file.npos ? file : file.substr(slash + 1);
+    return _storage->Where(file) + " does not exist" +
+           NearNames(wanted.substr(0, wanted.find('.')), names);
 }
 
 // Templates.
@@ -117,23 +129,23 @@ Result<SceneObject*> AssetDatabase::StoredTemplateOf(std::string_view rawName) {
     if (!entered) return entered.GetError();
     const PopOnExit leave{_loading};
 
-    const fs::path file = _root / (name.Value() + ".json");
+    const std::string file = name.Value() + ".json";
     std::optional<Result<json>> document;
     if (_preparsed)
         if (auto it = _preparsed->find(name.Value()); it != _preparsed->end())
             document.emplace(std::move(it->second));  // read once: the built tree is kept
     if (!document) {
-        if (!IsFile(file))
+        if (!_storage->Contains(file))
             return Result<SceneObject*>::Fail("no template '" + name.Value() +
                                               "': " + Missing(file));
-        document.emplace(ReadJsonFile(file));
+        document.emplace(ReadJson(*_storage, file));
     }
     if (!document->Ok()) return document->GetError();
 
     StoredTemplate stored;
     stored.scene = std::make_unique<Scene>("Template " + name.Value());
     const bool named = document->Value().is_object() && document->Value().contains("name");
-    TreeBuilder builder(GetWorld(), *this, *stored.scene, file.string(),
+    TreeBuilder builder(GetWorld(), *this, *stored.scene, _storage->Where(file),
                         std::move(*document).Value(), TreeBuilder::Shape::Template);
     auto built = builder.Build();
     if (!built) return built.GetError();
@@ -166,7 +178,7 @@ Result<Object*> AssetDatabase::LoadAssetFile(const std::string& name, const Load
     auto entered = EnterFile(key, "asset");
     if (!entered) return entered.GetError();
     const PopOnExit leave{_loading};
-    const AssetFile file{name, _root / key, *this};
+    const AssetFile file{name, key, _storage, *this};
     auto loaded = loader.load(file);
     if (!loaded)
         return Result<Object*>::Fail("asset '" + name +
@@ -197,7 +209,7 @@ Result<Object*> AssetDatabase::LoadAsset(std::string_view rawName, const std::ty
         if (l.type != type) order.push_back(&l);
     for (size_t i = 0; i <= order.size(); ++i) {
         if (i == exact && orTemplate) {
-            if (_templates.count(name) || IsFile(_root / (name + ".json"))) {
+            if (_templates.count(name) || _storage->Contains(name + ".json")) {
                 auto root = StoredTemplateOf(name);
                 if (!root) return root.GetError();
                 return static_cast<Object*>(root.Value());
@@ -205,7 +217,7 @@ Result<Object*> AssetDatabase::LoadAsset(std::string_view rawName, const std::ty
         }
         if (i == order.size()) break;
         const std::string key = name + order[i]->extension;
-        if (_assets.count(key) || IsFile(_root / key)) return LoadAssetFile(name, *order[i]);
+        if (_assets.count(key) || _storage->Contains(key)) return LoadAssetFile(name, *order[i]);
     }
     std::string looked;
     for (size_t i = 0; i < exact; ++i) looked += (i ? ", " : "") + order[i]->extension;
@@ -214,8 +226,7 @@ Result<Object*> AssetDatabase::LoadAsset(std::string_view rawName, const std::ty
         return Result<Object*>::Fail("no asset '" + name + "': no loader is registered for " +
                                      TypeLabel(type));
     return Result<Object*>::Fail("no asset '" + name + "' for a " + TypeLabel(type) + " (" +
-                                 looked +
-                                 "): " + Missing(_root / (name + order.front()->extension)));
+                                 looked + "): " + Missing(name + order.front()->extension));
 }
 
 Result<Object*> AssetDatabase::FindAsset(std::string_view name, const std::type_info& target) {
@@ -241,7 +252,7 @@ Result<std::unique_ptr<Object>> AssetDatabase::MakeAsset(const std::type_info& t
 
 Result<void> AssetDatabase::ReadReflectedFile(const AssetFile& file, const FieldList& fields,
                                               std::string_view owner) {
-    auto document = ReadJsonFile(file.path);
+    auto document = file.ReadJson();
     if (!document) return document.GetError();
     const json& object = document.Value();
     ReferenceResolver resolver(*this);
@@ -251,8 +262,7 @@ Result<void> AssetDatabase::ReadReflectedFile(const AssetFile& file, const Field
                                       Describe(object));
         resolver.Reader().ReadFields(object, fields, owner, "");
     } catch (const SerialError& e) {
-        return Result<void>::Fail(file.path.string() + ": " + ShowPointer(e.pointer) + ": " +
-                                  e.text);
+        return Result<void>::Fail(file.Where() + ": " + ShowPointer(e.pointer) + ": " + e.text);
     }
     KeepMade(resolver.TakeMadeAssets(), _madeByAssets);
     return {};
@@ -270,15 +280,15 @@ void AssetDatabase::KeepMade(std::vector<MadeAsset> made, std::vector<MadeAsset>
 Result<std::unique_ptr<Scene>> AssetDatabase::BuildScene(std::string_view rawName) {
     auto name = CheckAssetName(rawName);
     if (!name) return name.GetError();
-    const fs::path file = _root / "scenes" / (name.Value() + ".json");
-    if (!IsFile(file))
+    const std::string file = "scenes/" + name.Value() + ".json";
+    if (!_storage->Contains(file))
         return Result<std::unique_ptr<Scene>>::Fail("no scene '" + name.Value() +
                                                     "': " + Missing(file));
-    auto document = ReadJsonFile(file);
+    auto document = ReadJson(*_storage, file);
     if (!document) return document.GetError();
     auto scene = std::make_unique<Scene>(name.Value());
-    TreeBuilder builder(GetWorld(), *this, *scene, file.string(), std::move(document).Value(),
-                        TreeBuilder::Shape::Scene);
+    TreeBuilder builder(GetWorld(), *this, *scene, _storage->Where(file),
+                        std::move(document).Value(), TreeBuilder::Shape::Scene);
     auto built = builder.Build();
     if (!built) return built.GetError();
     SceneAssets group{scene.get(), {}};
@@ -330,10 +340,10 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
     for (const auto& [name, stored] : _templates) known.insert(name);
     // Only file reading and JSON parsing happen on the worker; it touches nothing but `op`'s
     // parse results until it raises `_parsed`.
-    op._worker = std::thread([&op, root = _root, known = std::move(known)] {
-        const fs::path file = root / "scenes" / (op._sceneName + ".json");
-        if (IsFile(file)) {
-            op._sceneJson.emplace(ReadJsonFile(file));
+    op._worker = std::thread([&op, storage = _storage, known = std::move(known)] {
+        const std::string file = "scenes/" + op._sceneName + ".json";
+        if (storage->Contains(file)) {
+            op._sceneJson.emplace(ReadJson(*storage, file));
             std::vector<std::string> pending;
             if (op._sceneJson->Ok()) CollectIncludes(op._sceneJson->Value(), pending);
             while (!pending.empty()) {
@@ -341,9 +351,9 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
                 pending.pop_back();
                 if (!CheckAssetName(name) || known.count(name) || op._templateJson.count(name))
                     continue;
-                const fs::path templateFile = root / (name + ".json");
-                if (!IsFile(templateFile)) continue;  // reported with context while building
-                auto parsed = ReadJsonFile(templateFile);
+                const std::string templateFile = name + ".json";
+                if (!storage->Contains(templateFile)) continue;  // reported while building
+                auto parsed = ReadJson(*storage, templateFile);
                 if (parsed) CollectIncludes(parsed.Value(), pending);
                 op._templateJson.emplace(name, std::move(parsed));
             }
@@ -358,7 +368,7 @@ void AssetDatabase::Advance(SceneLoadOperation& op) {
         if (!_repeatable && !op._parsed.load(std::memory_order_acquire)) return;
         op._worker.join();
         if (!op._sceneJson) {
-            const fs::path file = _root / "scenes" / (op._sceneName + ".json");
+            const std::string file = "scenes/" + op._sceneName + ".json";
             op.Finish(Result<void>::Fail("no scene '" + op._sceneName + "': " + Missing(file)));
             return;
         }
@@ -369,7 +379,7 @@ void AssetDatabase::Advance(SceneLoadOperation& op) {
         op._scene = std::make_unique<Scene>(op._sceneName);
         AssetSource& source = *this;
         op._builder = std::make_unique<TreeBuilder>(
-            GetWorld(), source, *op._scene, (_root / "scenes" / (op._sceneName + ".json")).string(),
+            GetWorld(), source, *op._scene, _storage->Where("scenes/" + op._sceneName + ".json"),
             std::move(*op._sceneJson).Value(), TreeBuilder::Shape::Scene);
         op._sceneJson.reset();
         op._state = State::Building;

@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/WorldModule.h"
 #include "engine/serial/AssetSource.h"
+#include "engine/serial/AssetStorage.h"
 #include "engine/serial/FieldWriter.h"
 #include "engine/serial/MakeParams.h"
 #include "engine/serial/NearNames.h"
@@ -26,11 +27,17 @@ namespace engine {
 class AssetDatabase;
 class Scene;
 
-// The file an asset loader reads.
+// The file an asset loader reads, from the database's storage (a folder or an archive).
 struct AssetFile {
-    std::string name;            // "materials/Wood"
-    std::filesystem::path path;  // <assets>/materials/Wood.mat.json
-    AssetDatabase& database;     // for the assets this one names
+    std::string name;                             // "materials/Wood"
+    std::string file;                             // "materials/Wood.mat.json"
+    std::shared_ptr<const AssetStorage> storage;  // where its bytes are
+    AssetDatabase& database;                      // for the assets this one names
+
+    // How messages name the file: "assets/materials/Wood.mat.json".
+    std::string Where() const { return storage->Where(file); }
+    Result<std::string> Read() const { return storage->ReadAll(file); }
+    Result<nlohmann::json> ReadJson() const;
 };
 
 // Everything loaded by name from the assets folder: templates ("templates/Block" is
@@ -45,11 +52,15 @@ public:
     template <class T>
     using Maker = std::function<Result<std::unique_ptr<T>>(MakeParams&)>;
 
-    // An empty root means $CRANEHOUSE_ASSETS, else "assets" in the working folder.
+    // An empty root means $CRANEHOUSE_ASSETS, else "assets" in the working folder. The root is a
+    // folder or an archive file (AssetArchive.h); one that opens as neither is read as a folder.
     explicit AssetDatabase(World& world, std::filesystem::path root = {});
+    AssetDatabase(World& world, std::shared_ptr<const AssetStorage> storage);
     ~AssetDatabase() override;
 
-    const std::filesystem::path& Root() const { return _root; }
+    // The folder or archive the assets come from.
+    const std::filesystem::path& Root() const { return _storage->Location(); }
+    const AssetStorage& Storage() const { return *_storage; }
 
     // Kinds of asset. The extension includes its dot and may have several parts (".mat.json").
     template <class T>
@@ -122,7 +133,7 @@ private:
     void StartParsing(SceneLoadOperation& operation);
     void Advance(SceneLoadOperation& operation);
     void ReleaseSceneAssets(const Scene& active);
-    std::string Missing(const std::filesystem::path& file) const;
+    std::string Missing(const std::string& file) const;
 
     // AssetSource, for the files being read.
     Result<const SceneObject*> Template(std::string_view name) override;
@@ -130,7 +141,7 @@ private:
     Result<std::unique_ptr<Object>> MakeAsset(const std::type_info& target,
                                               MakeParams& params) override;
 
-    std::filesystem::path _root;
+    std::shared_ptr<const AssetStorage> _storage;
     std::vector<LoaderEntry> _loaders;
     std::map<std::type_index, std::map<std::string, AnyMaker, std::less<>>> _makers;
 
@@ -181,7 +192,7 @@ void AssetDatabase::RegisterReflectedAsset(std::string extension,
             if (!read) return read.GetError();
             if (check)
                 if (auto ok = check(*object); !ok)
-                    return Result<std::unique_ptr<T>>::Fail(file.path.string() + ": " +
+                    return Result<std::unique_ptr<T>>::Fail(file.Where() + ": " +
                                                             ok.ErrorMessage());
             return object;
         });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/InlineFunction.h"
@@ -10,6 +11,8 @@
 namespace engine {
 
 class TweenManager;
+// Names a tween's slot in its manager.
+using TweenHandle = Handle<struct TweenTag>;
 
 // Callbacks of tweens and delayed calls; captures of a few pointers are stored without
 // allocating.
@@ -53,8 +56,7 @@ public:
     void Play();
 
     bool operator==(const Tween& other) const {
-        return _manager == other._manager && _index == other._index &&
-               _generation == other._generation;
+        return _manager == other._manager && _handle == other._handle;
     }
 
 private:
@@ -66,8 +68,7 @@ private:
     TweenManager* LiveManager() const;
 
     Ref<TweenManager> _manager;  // empty once the manager is gone
-    uint32_t _index = 0;
-    uint32_t _generation = 0;  // 0: no tween
+    TweenHandle _handle;
 };
 
 }  // namespace engine

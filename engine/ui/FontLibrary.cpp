@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include "engine/core/Reflection.h"
 #include "engine/ui/FontFace.h"
+#include "engine/ui/UiEnumNames.h"
 
 namespace engine {
 
@@ -16,20 +18,6 @@ struct FontLibrary::Handles {
 };
 
 namespace {
-
-const char* StyleText(FontStyle style) {
-    switch (style) {
-        case FontStyle::Regular:
-            return "regular";
-        case FontStyle::Bold:
-            return "bold";
-        case FontStyle::Italic:
-            return "italic";
-        case FontStyle::BoldItalic:
-            return "bold italic";
-    }
-    return "?";
-}
 
 bool WantsBold(FontStyle s) {
     return s == FontStyle::Bold || s == FontStyle::BoldItalic;
@@ -82,7 +70,7 @@ Result<std::unique_ptr<FontLibrary>> FontLibrary::Create() {
 
 Result<std::string> FontLibrary::FindSystemFontFile(std::string_view family,
                                                     FontStyle style) const {
-    const std::string wanted = "font '" + std::string(family) + "' (" + StyleText(style) + ")";
+    const std::string wanted = "font '" + std::string(family) + "' (" + EnumToWords(style) + ")";
     if (family.empty()) return Error{"fonts: no family name given"};
     Pattern pattern(FcPatternCreate());
     const std::string familyText(family);

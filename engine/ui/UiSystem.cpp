@@ -19,7 +19,8 @@
 
 namespace engine {
 
-void RegisterUiComponents(ComponentRegistry& registry) {
+void RegisterUiComponents(World& world) {
+    ComponentRegistry& registry = world.Components();
     registry.Register<RectTransform>();
     registry.Register<Canvas>();
     registry.Register<CanvasGroup>();
@@ -34,7 +35,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 }
 
 UiSystem::UiSystem(World& world) : WorldModule(world) {
-    RegisterUiComponents(world.Components());
+    RegisterUiComponents(world);
     world.Module<EventSystem>();  // canvases are of no use without the pointer
 }
 

@@ -26,7 +26,7 @@ class Renderer;
 class UiRenderer;
 
 // Lets scene files name the UI's component types.
-void RegisterUiComponents(ComponentRegistry& registry);
+void RegisterUiComponents(World& world);
 
 // What the canvas groups and masks above an object say about it.
 struct UiNodeState {

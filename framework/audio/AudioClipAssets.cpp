@@ -15,7 +15,13 @@ void RegisterAudioClipLoader(engine::AssetDatabase& assets) {
             const engine::AssetFile& file) -> engine::Result<std::unique_ptr<engine::AudioClip>> {
             // Converted once here rather than on every play.
             engine::Audio* audio = world.FindModule<engine::Audio>();
-            return engine::AudioClip::Load(file.path, audio ? audio->Mixer().SampleRate() : 0);
+            auto bytes = file.Read();
+            if (!bytes) return bytes.GetError();
+            const std::string& wav = bytes.Value();
+            return engine::AudioClip::FromWav(
+                {reinterpret_cast<const uint8_t*>(wav.data()), wav.size()},
+                std::filesystem::path(file.file).stem().string(), file.Where(),
+                audio ? audio->Mixer().SampleRate() : 0);
         });
 }
 

@@ -84,4 +84,11 @@ void DataContainer::SetCounterForChaneBackground(int32_t value) {
     WriteInt(_dataManager, PrefsKey::CounterForChaneBackground_d_int, value);
 }
 
+bool DataContainer::Vibration() const {
+    return _dataManager.DefaultPrefsManager().GetInt(PrefsKey::Vibration_d_int, 1) != 0;
+}
+void DataContainer::SetVibration(bool on) {
+    WriteInt(_dataManager, PrefsKey::Vibration_d_int, on ? 1 : 0);
+}
+
 }  // namespace game

@@ -100,9 +100,14 @@ engine::Result<ProtectedPrefsSettings> ProtectedPrefsSettings::Load(
 
 engine::Result<ProtectedPrefsSettings> ProtectedPrefsSettings::LoadFor(engine::World& world) {
     std::filesystem::path assets;
-    if (const auto* database = world.FindModule<engine::AssetDatabase>())
-        assets = database->Root();
-    else if (const auto* app = world.FindModule<engine::Application>())
+    if (const auto* database = world.FindModule<engine::AssetDatabase>()) {
+        auto text = database->Storage().ReadAll(kAssetPath);
+        if (!text)
+            return engine::Result<ProtectedPrefsSettings>::Fail(
+                "Cannot open the protected preferences settings " + text.ErrorMessage());
+        return Parse(text.Value(), database->Storage().Where(kAssetPath));
+    }
+    if (const auto* app = world.FindModule<engine::Application>())
         assets = app->Options().assetsDir;
     if (assets.empty())
         return engine::Result<ProtectedPrefsSettings>::Fail(

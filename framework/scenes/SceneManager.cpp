@@ -34,7 +34,7 @@ void SceneManager::Fail(game::SceneName sceneName, const std::string& why) {
 }
 
 void SceneManager::ChangeScene(game::SceneName sceneName, bool async) {
-    if (_loadRoutine) {
+    if (!_loadRoutine.IsNull()) {
         StopRoutine(_loadRoutine);
         _loadRoutine = {};
         if (_loadOperation) _loadOperation->Cancel();

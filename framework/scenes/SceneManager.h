@@ -26,7 +26,7 @@ public:
     }
     EndedEvent& OnSceneLoadEndedEvent() override { return _onSceneLoadEndedEvent; }
     void ChangeScene(game::SceneName sceneName, bool async) override;
-    bool IsLoading() const { return static_cast<bool>(_loadRoutine); }
+    bool IsLoading() const { return !_loadRoutine.IsNull(); }
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -25,7 +25,7 @@ void RegisterFrameworkComponents(engine::World& world) {
     RegisterAudioFrameworkComponents(world);
     RegisterAudioClipLoader(world.Module<engine::AssetDatabase>());
     RegisterInputComponents(world);
-    RegisterUiComponents(world);
+    dravent::RegisterUiComponents(world);  // not the engine's, which ADL also finds
     RegisterScenesComponents(world);
     RegisterStartupComponents(world);
 }

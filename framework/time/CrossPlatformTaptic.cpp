@@ -6,9 +6,18 @@
 #include "framework/time/DesktopHapticManager.h"
 #endif
 
+#include "framework/data/DataManager.h"
+#include "game/contracts/DataContainer.h"
+
 namespace dravent {
 
 namespace {
+
+// The player's vibration switch; on when no data service runs.
+bool VibrationOn() {
+    IDataManager* data = DataManager::Instance();
+    return !data || data->DataContainer().Vibration();
+}
 #if defined(__ANDROID__)
 using Backend = AndroidHapticManager;
 #else
@@ -54,15 +63,15 @@ void CrossPlatformTaptic::Call(TapticType tapticType) {
 }
 
 void CrossPlatformTaptic::Impact(int impactFeedback) {
-    Backend::Impact(impactFeedback);
+    if (VibrationOn()) Backend::Impact(impactFeedback);
 }
 
 void CrossPlatformTaptic::Notification(int notificationFeedback) {
-    Backend::Notification(notificationFeedback);
+    if (VibrationOn()) Backend::Notification(notificationFeedback);
 }
 
 void CrossPlatformTaptic::Selection() {
-    Backend::Selection();
+    if (VibrationOn()) Backend::Selection();
 }
 
 }  // namespace dravent

@@ -3,7 +3,8 @@
 
 namespace dravent {
 
-// Fires haptic feedback on the back end of the platform the game runs on.
+// Fires haptic feedback on the back end of the platform the game runs on, unless the player
+// switched vibration off (the stored Vibration_d_int).
 class CrossPlatformTaptic {
 public:
     // Impact feedback values.

@@ -35,6 +35,9 @@ public:
     // Won levels since the background last changed.
     int32_t CounterForChaneBackground() const;
     void SetCounterForChaneBackground(int32_t value);
+    // Whether the game may vibrate: on until the player switches it off.
+    bool Vibration() const;
+    void SetVibration(bool on);
 
 private:
     dravent::IDataManager& _dataManager;

@@ -98,16 +98,10 @@ void BuildBlock::ChangeIcons(std::vector<engine::Ref<engine::Sprite>> icons) {
     _blockIcons = std::move(icons);
 }
 
-Level* BuildBlock::CurrentLevel() const {
-    GameManager* game = GameManager::Instance();
-    WorldManager* world = game ? game->WorldManager() : nullptr;
-    return world ? world->CurrentLevel() : nullptr;
-}
-
 bool BuildBlock::TargetPoint(engine::Vec3& out) const {
     const engine::Transform* point = nullptr;
     if (_perfectType == PerfectType::LastCenter) {
-        const Level* level = CurrentLevel();
+        const Level* level = GameManager::CurrentLevel();
         point = level ? level->CenterizePoint() : nullptr;
     } else {
         point = _perfectPoint.Get();
@@ -294,7 +288,7 @@ void BuildBlock::HitedBlock() {
     GameManager* game = GameManager::Instance();
     if (game && game->ProgressBar()) game->ProgressBar()->FillingNextElement();
     if (game && game->BlocksQueue()) game->BlocksQueue()->NextBlock(0.3f);
-    Level* level = CurrentLevel();
+    Level* level = GameManager::CurrentLevel();
     if (level && level->BuildingEnviroment())
         level->BuildingEnviroment()->EnableBuildingEnvironment(level->CountNotUsedBlocksOnLevel());
 
@@ -339,7 +333,7 @@ void BuildBlock::RecentreIfMarked() {
     if (!container || !container->CentrizeAfterSetObject ||
         &container->CentrizeAfterSetObject->Owner() != &Owner())
         return;
-    if (Level* level = CurrentLevel()) level->SetLastFloor(&GetTransform());
+    if (Level* level = GameManager::CurrentLevel()) level->SetLastFloor(&GetTransform());
     if (!container->IsNeedMoveCamera) return;
     controller->NextStruct();
     crane->CentrizeHeadBlock(

@@ -80,7 +80,6 @@ private:
     void ColorZones();
     void RecentreIfMarked();
     void EndSnap();
-    Level* CurrentLevel() const;
 
     Enums::BuildBlockType _buildBlockType = Enums::BuildBlockType::Floor;
     bool _isNeedXAlign = false;

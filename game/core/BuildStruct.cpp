@@ -37,10 +37,10 @@ BlockContainer* BuildStruct::GetNextBlock() {
 
 void BuildStruct::GenerateFurniture(const std::vector<engine::Ref<engine::Transform>>& roomPoints,
                                     Enums::BuildStructType structType) {
-    GameManager* game = GameManager::Instance();
-    WorldManager* worldManager = game ? game->WorldManager() : nullptr;
-    Level* level = worldManager ? worldManager->CurrentLevel() : nullptr;
+    Level* level = GameManager::CurrentLevel();
     if (!level) return;
+    // A current level means the game manager and its world manager are there.
+    WorldManager* worldManager = GameManager::Instance()->WorldManager();
     float delay = 0;
     for (const engine::Ref<engine::Transform>& point : roomPoints) {
         if (!point) continue;

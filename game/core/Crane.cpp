@@ -31,12 +31,6 @@ bool InGameplay() {
     return game && game->CurrentGameState() == GameStateType::Gameplay;
 }
 
-Level* CurrentLevel() {
-    GameManager* game = GameManager::Instance();
-    WorldManager* world = game ? game->WorldManager() : nullptr;
-    return world ? world->CurrentLevel() : nullptr;
-}
-
 GameplayController* Controller() {
     GameManager* game = GameManager::Instance();
     return game ? game->GameplayController() : nullptr;
@@ -163,7 +157,7 @@ void Crane::UpdateCraneArrow() {
 
 void Crane::SetNextBlock() {
     if (!InGameplay()) return;
-    Level* level = CurrentLevel();
+    Level* level = GameManager::CurrentLevel();
     if (!level || !_buildBlockHeader) {
         GetWorld().Log().Error(level
                                    ? "Crane '" + Owner().Name() + "': _buildBlockHeader is not set"
@@ -394,7 +388,7 @@ void Crane::ThrowBlock() {
     BlockContainer* container = CurrentBlockContainer();
     BuildBlock* block = container ? container->Block.Get() : nullptr;
     if (!block) return;
-    if (Level* level = CurrentLevel())
+    if (Level* level = GameManager::CurrentLevel())
         block->GetTransform().SetParent(&level->GetTransform(), true);
     block->ThrowBlock();
     TraceGameEvent(GetWorld(), "block_thrown", {{"block", block->Owner().Name()}});

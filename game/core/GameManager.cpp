@@ -201,11 +201,17 @@ void GameManager::ShowPage(PageType pageType) const {
                                  std::string(engine::EnumToString(pageType)) + " is not shown");
 }
 
-DataContainer* GameManager::Data() {
+DataContainer* GameManager::Data(std::string_view who, std::string_view consequence) {
     if (auto* dataManager = dravent::DataManager::Instance()) return &dataManager->DataContainer();
     if (auto* world = engine::World::Current())
-        world->Log().Warning("GameManager: no data service; level numbers read as 0");
+        world->Log().Warning(std::string(who) + ": no data service; " + std::string(consequence));
     return nullptr;
+}
+
+Level* GameManager::CurrentLevel() {
+    GameManager* game = Instance();
+    game::WorldManager* world = game ? game->WorldManager() : nullptr;
+    return world ? world->CurrentLevel() : nullptr;
 }
 
 int GameManager::CurrentLevelNumber() {

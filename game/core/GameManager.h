@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,7 @@ class CheatManager;
 class BackgroundController;
 class AdManager;
 class DataContainer;
+class Level;
 
 // Root controller of the game scene: holds the gameplay controllers and runs the state machine
 // Init -> TapToStart -> Gameplay -> Win | Lose -> Gameplay.
@@ -53,8 +55,12 @@ public:
     // Stores the state and runs its entry actions, even when it is the current one.
     void SetGameState(Enums::GameStateType gameState);
 
-    // The persisted values, or nullptr (logged) when no data service runs.
-    static DataContainer* Data();
+    // The persisted values, or nullptr when no data service runs; the warning then names who
+    // asked and what follows for them.
+    static DataContainer* Data(std::string_view who = "GameManager",
+                               std::string_view consequence = "level numbers read as 0");
+    // The level being played, or nullptr without a game manager, world manager or level.
+    static Level* CurrentLevel();
     // The persisted level number; 0 when no data service runs.
     static int CurrentLevelNumber();
 

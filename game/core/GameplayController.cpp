@@ -87,9 +87,7 @@ void GameplayController::ThrowBlock() {
 
 engine::Vec3 GameplayController::FollowPoint() const {
     engine::Vec3 floor{0};
-    GameManager* game = GameManager::Instance();
-    WorldManager* world = game ? game->WorldManager() : nullptr;
-    Level* level = world ? world->CurrentLevel() : nullptr;
+    Level* level = GameManager::CurrentLevel();
     if (level && level->CenterizePoint()) floor = level->CenterizePoint()->Position();
     return floor + engine::Vec3(0, _roomHeight, 0);
 }
@@ -174,10 +172,8 @@ void GameplayController::CameraWinMovement(std::function<void()> callback) {
                               duration)
             .SetEase(engine::Ease::InOutSine);
     if (_cinematicCamera) {
-        GameManager* game = GameManager::Instance();
-        Level* level =
-            game && game->WorldManager() ? game->WorldManager()->CurrentLevel() : nullptr;
-        if (level) _cinematicCamera->SetGroupFramingSize(level->CameraGroupFarmingSize());
+        if (Level* level = GameManager::CurrentLevel())
+            _cinematicCamera->SetGroupFramingSize(level->CameraGroupFarmingSize());
         tweens
             .VirtualFloat(0, 1, duration,
                           [this](float value) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "framework/data/DataManager.h"
 #include "game/contracts/DataContainer.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
 #include "game/services/GameAudio.h"
 
@@ -24,12 +24,8 @@ int BackgroundController::IndexFor(int index, int count) {
 }
 
 DataContainer* BackgroundController::Data() const {
-    if (dravent::IDataManager* data = dravent::DataManager::Instance())
-        return &data->DataContainer();
-    GetWorld().Log().Warning(
-        "BackgroundController: no data service; the background index and "
-        "the count of won levels are not kept");
-    return nullptr;
+    return GameManager::Data("BackgroundController",
+                             "the background index and the count of won levels are not kept");
 }
 
 BackgroundData* BackgroundController::CurrentBackgroundData() {

@@ -20,7 +20,7 @@ void RegisterInteriorComponents(engine::World& world) {
     registry.Register<Furniture>();
     registry.Register<CharacterFurniture>();
     // Characters are animated: their animators, clips and state machines come with them.
-    engine::Animations::RegisterComponents(registry);
+    engine::RegisterAnimComponents(world);
     if (auto* assets = world.FindModule<engine::AssetDatabase>())
         engine::Animations::RegisterAssets(*assets);
     registry.Register<FurnituresController>();

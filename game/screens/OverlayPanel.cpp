@@ -36,6 +36,7 @@ void OverlayPanel::Show() {
     _tween.Kill();
     if (!Owner().ActiveSelf()) transform.SetLocalScale(engine::Vec3(0));
     Owner().SetActive(true);
+    OnShown();
     _tween = GrowPanelIn(Owner(), kAnimationSeconds);
 }
 

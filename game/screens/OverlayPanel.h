@@ -30,6 +30,8 @@ public:
 
 protected:
     virtual void WireButtons() = 0;
+    // Each time it is shown, before it grows in.
+    virtual void OnShown() {}
     // Adds `action` to the button's clicks; a missing button is logged with its field's name.
     void Listen(engine::Button* button, std::string_view field, std::function<void()> action);
 

@@ -15,9 +15,6 @@ void PausePanel::WireButtons() {
     Listen(_restartButton.Get(), "_restartButton", [] {
         if (GamePause* pause = GamePause::Instance()) pause->RestartLevel();
     });
-    Listen(_settingsButton.Get(), "_settingsButton", [this] {
-        if (OverlayPanel* settings = _settingsPanel.Get()) settings->Show();
-    });
 }
 
 }  // namespace game

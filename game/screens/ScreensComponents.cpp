@@ -4,6 +4,7 @@
 #include "game/screens/GameplayPage.h"
 #include "game/screens/LosePage.h"
 #include "game/screens/PausePanel.h"
+#include "game/screens/SettingsPanel.h"
 #include "game/screens/TapToStartPage.h"
 #include "game/screens/TutorialPanel.h"
 #include "game/screens/UiRatePage.h"
@@ -20,6 +21,8 @@ void RegisterScreensComponents(engine::World& world) {
     registry.Register<TutorialPanel>();
     registry.Register<UiRatePage>();
     registry.Register<PausePanel>();
+    registry.Register<SettingsPanel>();
+    registry.Register<OpenSettingsButton>();
 }
 
 }  // namespace game

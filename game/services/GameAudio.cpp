@@ -10,6 +10,7 @@
 #include "framework/audio/AudioStreamExtensions.h"
 #include "framework/audio/AudioStreamManager.h"
 #include "framework/data/DataManager.h"
+#include "framework/time/CrossPlatformTaptic.h"
 #include "game/contracts/DataContainer.h"
 #include "game/core/GameTrace.h"
 
@@ -65,6 +66,7 @@ void GameAudio::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_effectsVolume", _effectsVolume);
     engine::Field(v, "_swingVolume", _swingVolume);
     engine::Field(v, "_popVolume", _popVolume);
+    engine::Field(v, "_structureFinishedVolume", _structureFinishedVolume);
     engine::Field(v, "_musicFade", _musicFade);
     engine::Field(v, "_duckedMusic", _duckedMusic);
     engine::Field(v, "_loseStingDelay", _loseStingDelay);
@@ -73,7 +75,7 @@ void GameAudio::Reflect(engine::FieldVisitor& v) {
 
 void GameAudio::OnCreate() {
     gInstance = this;
-    ApplySoundVolume();
+    ApplyStoredVolumes();
 }
 
 void GameAudio::OnDestroy() {
@@ -83,7 +85,7 @@ void GameAudio::OnDestroy() {
 }
 
 void GameAudio::OnTick() {
-    ApplySoundVolume();
+    ApplyStoredVolumes();
 }
 
 dravent::AudioGroup* GameAudio::EffectsGroup() const {
@@ -92,7 +94,7 @@ dravent::AudioGroup* GameAudio::EffectsGroup() const {
     return groups ? groups->GetGroup(kEffectsGroup) : nullptr;
 }
 
-void GameAudio::ApplySoundVolume() {
+void GameAudio::ApplyStoredVolumes() {
     auto* groups =
         dynamic_cast<dravent::AudioGroupManager*>(dravent::AudioGroupManager::Instance());
     if (!groups) return;
@@ -102,6 +104,10 @@ void GameAudio::ApplySoundVolume() {
     const float volume = mute ? 0.0f : stored;
     SetLayer(groups->GetGroup(kEffectsGroup)->Settings(), volume * _effectsVolume, mute);
     SetLayer(groups->DefaultGroup()->Settings(), volume * _effectsVolume, mute);
+    if (dravent::AudioController* controller = Controller())
+        if (engine::AudioSource* music = controller->MusicSource())
+            if (const bool musicMute = !(StoredMusicVolume() > 0.0f); music->Mute() != musicMute)
+                music->SetMute(musicMute);
 }
 
 dravent::AudioStream* GameAudio::PlayEffect(engine::AudioClip* clip, float volume, bool loop) {
@@ -126,7 +132,12 @@ engine::AudioClip* GameAudio::PerfectClip() const {
     return _perfectClips[step].Get();
 }
 
+// The landing is felt as well as heard (unless the player switched vibration off).
 void GameAudio::PlayLanding(std::optional<BuildRate> rate) {
+    using dravent::TapticType;
+    dravent::CrossPlatformTaptic::Call(rate == BuildRate::PERFECT ? TapticType::ImpactMedium
+                                       : rate == BuildRate::BAD   ? TapticType::ImpactHeavy
+                                                                  : TapticType::ImpactLight);
     if (!rate) {
         PlayEffect(_goodClip.Get(), 1);
         return;
@@ -164,7 +175,7 @@ void GameAudio::StopSwing() {
 }
 
 void GameAudio::PlayStructureFinished() {
-    PlayEffect(_structureFinishedClip.Get(), 1);
+    PlayEffect(_structureFinishedClip.Get(), _structureFinishedVolume);
 }
 
 void GameAudio::PlayFurniturePop() {
@@ -183,11 +194,13 @@ void GameAudio::PlayWin() {
         for (dravent::IAudioStream* stream : groups->GetStreamsByClip(_structureFinishedClip.Get()))
             dravent::AudioStreamExtensions::Stop(stream);
     PlayEffect(_winClip.Get(), 1);
+    dravent::CrossPlatformTaptic::Call(dravent::TapticType::NotificationSuccess);
 }
 
 void GameAudio::PlayLose() {
     StopSwing();
     PlayEffect(_collapseClip.Get(), 1);
+    dravent::CrossPlatformTaptic::Call(dravent::TapticType::NotificationError);
     _loseSting.Kill();
     engine::Ref<GameAudio> self = this;
     _loseSting = engine::Tweens::Of(GetWorld())

@@ -60,6 +60,10 @@ public:
     void SetDucked(bool ducked);
     bool IsDucked() const { return _ducked; }
 
+    // The stored volumes, at once: sound on the effect groups, music's mute on its source (the
+    // controller would see it on its next tick). Also every frame.
+    void ApplyStoredVolumes();
+
     int PerfectRun() const { return _perfectRun; }
     engine::AudioClip* MusicClip() const;
     dravent::AudioGroup* EffectsGroup() const;
@@ -67,8 +71,6 @@ public:
 private:
     engine::AudioClip* PerfectClip() const;
     dravent::AudioStream* PlayEffect(engine::AudioClip* clip, float volume, bool loop = false);
-    // The stored sound volume on the effect groups: written only when it differs.
-    void ApplySoundVolume();
     // The music source's level: the stored music volume, ducked under an ad.
     void ApplyMusicLevel(float fade);
     void TraceMusic(const engine::AudioClip& clip) const;
@@ -88,9 +90,10 @@ private:
     float _effectsVolume = 0.8f;  // the effects group under the stored sound volume
     float _swingVolume = 0.35f;
     float _popVolume = 0.6f;
-    float _musicFade = 1.5f;       // seconds of a scenery's cross-fade
-    float _duckedMusic = 0.3f;     // share of the music volume under an ad
-    float _loseStingDelay = 0.8f;  // real seconds after the collapse
+    float _structureFinishedVolume = 0.8f;  // it often rings over the last landing's chime
+    float _musicFade = 1.5f;                // seconds of a scenery's cross-fade
+    float _duckedMusic = 0.3f;              // share of the music volume under an ad
+    float _loseStingDelay = 0.8f;           // real seconds after the collapse
     int _popEveryFrames = 4;
 
     engine::Ref<dravent::AudioStream> _swingStream;

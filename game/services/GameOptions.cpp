@@ -28,6 +28,11 @@ void GameOptions::AddTo(CLI::App& parser) {
     parser.add_flag("--capture-icons", captureIcons,
                     "Render the block icons into assets/ and exit");
     parser.add_option("--safe-area", _safeArea, "Simulate a notch: TOP,BOTTOM insets in pixels");
+    parser
+        .add_option("--open-panel", openPanel,
+                    "Open a panel by itself: 'settings' on the first screen, 'pause' a second "
+                    "into play")
+        ->check(CLI::IsMember({"pause", "settings"}));
 }
 
 engine::Result<void> GameOptions::Read() {

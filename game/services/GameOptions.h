@@ -27,6 +27,8 @@ public:
     bool captureIcons = false;
     int safeAreaTop = 0;
     int safeAreaBottom = 0;
+    // "pause" or "settings": opened by itself once it can be (screenshots, checks by eye).
+    std::string openPanel;
 
     void AddTo(CLI::App& parser) override;
     engine::Result<void> Read() override;

@@ -1,5 +1,6 @@
 #include "game/services/GamePause.h"
 
+#include "engine/app/Application.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "framework/time/TimeManager.h"
@@ -8,6 +9,7 @@
 #include "game/screens/GameplayPage.h"
 #include "game/screens/PausePanel.h"
 #include "game/services/GameAudio.h"
+#include "game/services/GameOptions.h"
 
 namespace game {
 
@@ -67,6 +69,8 @@ void GamePause::Reflect(engine::FieldVisitor& v) {
 
 void GamePause::OnCreate() {
     gInstance = this;
+    if (const auto* app = GetWorld().FindModule<engine::Application>())
+        _openPanel = GameOptions::Of(*app).openPanel;
     if (auto* lifecycle = GetWorld().FindModule<engine::AppLifecycle>())
         _lifecycleListener = lifecycle->OnLifecycleEvent().Add(
             [this](engine::AppLifecycleEvent event) { OnLifecycleEvent(event); });
@@ -86,6 +90,23 @@ void GamePause::OnDestroy() {
         time->OnPauseEvent().Remove(_pauseListener);
     _listeningToTime = false;
     if (gInstance.Get() == this) gInstance = nullptr;
+}
+
+void GamePause::OnTick() {
+    if (_openPanel.empty()) return;
+    const GameManager* game = GameManager::Instance();
+    if (!game) return;
+    const double now = GetWorld().GetTime().UnscaledNow();
+    if (_openPanel == "settings" && game->CurrentGameState() == Enums::GameStateType::TapToStart) {
+        if (PausePanel* panel = _pausePanel.Get(); panel && panel->SettingsPanel())
+            panel->SettingsPanel()->Show();
+        _openPanel.clear();
+    } else if (_openPanel == "pause" && InPlay()) {
+        if (_playSince < 0) _playSince = now;
+        if (now - _playSince < 1.0) return;
+        Pause("requested");
+        _openPanel.clear();
+    }
 }
 
 void GamePause::Trace(std::string_view event, std::string_view why) const {
@@ -131,7 +152,7 @@ void GamePause::OnTimePaused(bool paused) {
             panel->Show();
         else {
             panel->Hide();
-            if (OverlayPanel* settings = panel->SettingsPanel()) settings->Hide();
+            if (SettingsPanel* settings = panel->SettingsPanel()) settings->Hide();
         }
     }
     if (!paused) _resumedFrame = GetWorld().GetTime().FrameCount();

@@ -23,6 +23,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void OnCreate() override;
+    void OnTick() override;
     void OnDestroy() override;
 
     // `why` goes to the trace ("paused" / "resumed").
@@ -51,6 +52,8 @@ private:
     engine::Event<engine::AppLifecycleEvent>::Id _lifecycleListener = 0;
     engine::Event<bool>::Id _pauseListener = 0;
     bool _listeningToTime = false;
+    std::string _openPanel;  // --open-panel, until it has been opened
+    double _playSince = -1;  // real seconds at which play was first seen
 };
 
 }  // namespace game

@@ -36,7 +36,9 @@ constexpr const char* kStartScene = "InitScene";
 engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
     const GameOptions& game = GameOptions::Of(app);
-    auto& assets = world.AddModule<engine::AssetDatabase>(options.assetsDir);
+    auto storage = engine::OpenAssetStorage(options.assetsDir);
+    if (!storage) return storage.GetError();
+    auto& assets = world.AddModule<engine::AssetDatabase>(std::move(storage).Value());
     assets.SetRepeatable(options.headless || options.frames.has_value());
     engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
@@ -60,9 +62,9 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     // The UI brings its event system; a second one would deliver every click twice.
     world.Module<engine::EventSystem>();
 
-    engine::Physics::RegisterComponents(world.Components());
-    engine::RegisterRenderComponents(world.Components());
-    engine::RegisterUiComponents(world.Components());
+    engine::RegisterPhysicsComponents(world);
+    engine::RegisterRenderComponents(world);
+    engine::RegisterUiComponents(world);
     engine::RegisterAudioComponents(world);
     dravent::RegisterFrameworkComponents(world);
     RegisterCoreComponents(world);

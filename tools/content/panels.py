@@ -2,7 +2,7 @@
 pages, and the GamePause service that drives them."""
 
 from scenefile import comp, obj, ref
-from ui import PANEL, SAFE, button, image, label, stretched, ui
+from ui import SAFE, button, image, label, stretched, ui
 
 GREEN = "#3FB950FF"
 ORANGE = "#F08A24FF"
@@ -11,6 +11,8 @@ DIM = "#0A1420B0"
 INK = "#1D2A3AFF"
 
 PAUSE_PANEL = "UI/PausePanel"
+SETTINGS_PANEL = "UI/SettingsPanel"
+GREY = "#8A94A6FF"
 
 
 def game_pause():
@@ -28,10 +30,23 @@ def pause_button():
     return node
 
 
+def open_settings():
+    return comp("OpenSettingsButton", _settingsPanel=ref(SETTINGS_PANEL, "SettingsPanel"))
+
+
+def settings_button():
+    """Top right of the tap-to-start page's safe area, clear of the title."""
+    path = "UI/TapToStartPage/" + SAFE + "/SettingsButton"
+    node = button("SettingsButton", "Settings", (1, 1), (280, 110), (-30, -30), "#1D2A3AB0",
+                  path, pivot=(1, 1), font_size=44)
+    node["components"].append(open_settings())
+    return node
+
+
 def panel_box(name, path, heading, height, children):
     """A dimmed screen with a rounded box in the middle; the dim takes the taps under it."""
     return stretched(name, active=False, components=[image(DIM)], children=[
-        ui("Box", size=(900, height), components=[image("#FFFFFFF5", PANEL)], children=[
+        ui("Box", size=(900, height), components=[image("#FFFFFFFF")], children=[
             label("Heading", heading, 80, (0.5, 1), (840, 130), pos=(0, -90), color=INK),
         ] + children),
     ])
@@ -42,10 +57,12 @@ def pause_panel():
     resume = button("ResumeButton", "Resume", (0.5, 1), (620, 150), (0, -260), GREEN,
                     box + "/ResumeButton", font_size=64)
     resume["components"].append(comp("PauseButton", _isPaused=False))
-    node = panel_box("PausePanel", PAUSE_PANEL, "Paused", 860, [
+    settings = button("SettingsButton", "Settings", (0.5, 1), (620, 150), (0, -440), BLUE,
+                      box + "/SettingsButton", font_size=64)
+    settings["components"].append(open_settings())
+    node = panel_box("PausePanel", PAUSE_PANEL, "Paused", 800, [
         resume,
-        button("SettingsButton", "Settings", (0.5, 1), (620, 150), (0, -440), BLUE,
-               box + "/SettingsButton", font_size=64),
+        settings,
         button("RestartButton", "Restart level", (0.5, 1), (620, 150), (0, -620), ORANGE,
                box + "/RestartButton", font_size=64),
     ])
@@ -54,7 +71,26 @@ def pause_panel():
         _resumeButton=ref(box + "/ResumeButton", "Button"),
         _settingsButton=ref(box + "/SettingsButton", "Button"),
         _restartButton=ref(box + "/RestartButton", "Button"),
-        _settingsPanel=None))
+        _settingsPanel=ref(SETTINGS_PANEL, "SettingsPanel")))
+    return node
+
+
+def settings_panel():
+    box = SETTINGS_PANEL + "/Box"
+    rows = [("Sound", -260), ("Music", -440), ("Vibration", -620)]
+    toggles = [button(name + "Button", name + ": On", (0.5, 1), (620, 150), (0, y), GREEN,
+                      box + "/" + name + "Button", font_size=64) for name, y in rows]
+    node = panel_box("SettingsPanel", SETTINGS_PANEL, "Settings", 980, toggles + [
+        button("BackButton", "Back", (0.5, 1), (420, 130), (0, -820), GREY,
+               box + "/BackButton", font_size=56),
+    ])
+    fields = {}
+    for name, _ in rows:
+        key = name[0].lower() + name[1:]
+        fields["_%sButton" % key] = ref(box + "/" + name + "Button", "Button")
+        fields["_%sText" % key] = ref(box + "/" + name + "Button/Caption", "Text")
+    node["components"].append(comp("SettingsPanel",
+                                   _backButton=ref(box + "/BackButton", "Button"), **fields))
     return node
 
 
@@ -67,10 +103,12 @@ def find(node, name):
 
 def add_panels(interface):
     """Hooks the panels into the UI tree: the pause button on the gameplay page's safe area,
-    the panels (in the middle of the screen) over every page, before the tutorial, which only
-    the first screen shows."""
+    the settings button on the tap-to-start page's, and the panels (in the middle of the screen)
+    over every page and the tutorial."""
     find(find(interface, "GameplayPage"), SAFE).setdefault("children", []).append(pause_button())
+    find(find(interface, "TapToStartPage"), SAFE).setdefault("children", []).append(
+        settings_button())
     children = interface["children"]
-    at = next(i for i, c in enumerate(children) if c.get("name") == "Tutorial")
-    children[at:at] = [pause_panel()]
+    at = next(i for i, c in enumerate(children) if c.get("name") == "Templates")
+    children[at:at] = [pause_panel(), settings_panel()]
     return interface

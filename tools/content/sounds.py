@@ -28,7 +28,7 @@ def game_audio():
              _collapseClip=clip("collapse_crash"),
              _loseStingClip=clip("lose_sting"),
              _musicPerBackground=[clip(name) for name in MUSIC],
-             _effectsVolume=0.8, _swingVolume=0.35, _popVolume=0.6, _musicFade=1.5,
+             _effectsVolume=0.65, _swingVolume=0.4, _popVolume=0.4, _structureFinishedVolume=0.8, _musicFade=1.5,
              _duckedMusic=0.3, _loseStingDelay=0.8, _popEveryFrames=4),
     ])
 

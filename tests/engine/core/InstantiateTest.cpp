@@ -127,4 +127,17 @@ TEST(EnumNames, RoundTripByExactName) {
     EXPECT_EQ(EnumCount<Mood>(), 2u);
 }
 
+TEST(EnumNames, WordsAreTheMemberNameInLowerCase) {
+    const struct {
+        std::string_view name, words;
+    } cases[] = {{"Info", "info"},
+                 {"BoldItalic", "bold italic"},
+                 {"ConvexHull", "convex hull"},
+                 {"Radial360", "radial360"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(EnumNameToWords(c.name), c.words) << c.name;
+    EXPECT_STREQ(EnumToWords(Mood::Busy), "busy");
+    EXPECT_STREQ(EnumToWords(static_cast<Mood>(7)), "?") << "a value without a name";
+}
+
 }  // namespace

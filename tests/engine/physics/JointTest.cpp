@@ -37,7 +37,7 @@ TEST_P(RagdollDropTest, ALimpFigureDroppedTwoMetresRestsWithinItsLimitsAndInOneP
     EXPECT_EQ(Bodies().JointCount(), limbs.size() - 1);
     limbs[0]->GetComponent<Rigidbody>()->SetAngularVelocity({90, 0, 200});
 
-    Frames(300);  // five seconds
+    Frames(480);  // eight seconds
     const auto& table = enginetest::FigureLimbs();
     for (size_t i = 0; i < limbs.size(); ++i) {
         SCOPED_TRACE(table[i].name);

@@ -78,6 +78,15 @@ TEST_F(DataContainerTest, AWriteIsReadBackAtOnceAndStoredUnderTheKeyInThePlainSt
     EXPECT_EQ(properties[0].read(Container()), 0.25f);
 }
 
+TEST_F(DataContainerTest, VibrationIsOnUntilSwitchedOffAndStoredAsAnInt) {
+    EXPECT_TRUE(Container().Vibration());
+    Container().SetVibration(false);
+    EXPECT_FALSE(Container().Vibration());
+    EXPECT_EQ(Raw().GetInt("Vibration_d_int", -1), 0);
+    Container().SetVibration(true);
+    EXPECT_EQ(Raw().GetInt("Vibration_d_int", -1), 1);
+}
+
 TEST_F(DataContainerTest, AddingOneIsAReadThenAWrite) {
     Container().SetLevel(Container().Level() + 1);
     Container().SetLevel(Container().Level() + 1);

@@ -57,9 +57,9 @@ protected:
         world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
         world.AddModule<engine::UiSystem>();
         world.AddModule<engine::Graphics>();
-        engine::RegisterUiComponents(world.Components());
-        engine::RegisterRenderComponents(world.Components());
-        engine::Physics::RegisterComponents(world.Components());
+        engine::RegisterUiComponents(world);
+        engine::RegisterRenderComponents(world);
+        engine::RegisterPhysicsComponents(world);
         engine::RegisterAudioComponents(world);
         RegisterFrameworkComponents(world);
         world.Log().SetStderrLevel(engine::LogType::Exception);

@@ -8,9 +8,12 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
+#include "framework/data/DataManager.h"
 #include "framework/time/CrossPlatformTaptic.h"
 #include "framework/time/CrossPlatformTapticButton.h"
 #include "framework/time/TimeManager.h"
+#include "game/contracts/DataContainer.h"
 #include "support/WorldFixture.h"
 
 using namespace dravent;
@@ -160,6 +163,25 @@ TEST_F(Haptics, EachKindReachesTheBackEndWithItsFeedbackValue) {
     log.clear();
     CrossPlatformTaptic::Call(static_cast<TapticType>(42));
     EXPECT_TRUE(log.empty()) << "an unknown kind does nothing";
+}
+
+TEST_F(Haptics, TheStoredVibrationSwitchSilencesEveryKindAndDefaultsToOn) {
+    DevRun();
+    world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
+    Make("DataManager").AddComponent<DataManager>();
+    game::DataContainer& data = DataManager::Instance()->DataContainer();
+    auto fired = [this] {
+        log.clear();
+        for (TapticType kind :
+             {TapticType::ImpactHeavy, TapticType::NotificationSuccess, TapticType::Selection})
+            CrossPlatformTaptic::Call(kind);
+        return log.size();
+    };
+    EXPECT_EQ(fired(), 3u) << "never written: on";
+    data.SetVibration(false);
+    EXPECT_EQ(fired(), 0u);
+    data.SetVibration(true);
+    EXPECT_EQ(fired(), 3u);
 }
 
 TEST_F(Haptics, ButtonFiresItsKindOnClick) {

@@ -34,9 +34,10 @@ inline bool ReadColor(const std::string& hex, engine::Color& out) {
 }
 
 inline MaterialResult LoadMaterial(const engine::AssetFile& file) {
-    const std::string where = file.path.string() + ": ";
-    std::ifstream in(file.path);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string where = file.Where() + ": ";
+    auto text = file.Read();
+    if (!text) return text.GetError();
+    const nlohmann::json doc = nlohmann::json::parse(text.Value(), nullptr, false);
     if (!doc.is_object()) return MaterialResult::Fail(where + "not a JSON object");
     for (const auto& [key, value] : doc.items())
         if (key != "shader" && key != "color" && key != "mainTexture" &&
@@ -94,12 +95,14 @@ inline void RegisterStandInRenderAssets(engine::AssetDatabase& assets) {
     using engine::MakeParams;
     assets.RegisterLoader<engine::Material>(".mat.json", detail::LoadMaterial);
     assets.RegisterLoader<engine::Texture>(
-        ".png", [](const engine::AssetFile& file) { return engine::Texture::Load(file.path); });
+        ".png", [](const engine::AssetFile& file) {
+            return engine::Texture::Load(file.storage, file.file);
+        });
     assets.RegisterLoader<engine::Sprite>(
         ".png",
         [](const engine::AssetFile& file) -> engine::Result<std::unique_ptr<engine::Sprite>> {
             static std::vector<std::unique_ptr<engine::Texture>> textures;  // for the whole run
-            auto texture = engine::Texture::Load(file.path);
+            auto texture = engine::Texture::Load(file.storage, file.file);
             if (!texture) return texture.GetError();
             textures.push_back(std::move(texture).Value());
             return engine::Sprite::WholeTexture(*textures.back());

@@ -63,7 +63,7 @@ public:
         });
         world->Module<engine::Input>();
         world->AddModule<engine::AppLifecycle>();
-        engine::RegisterRenderComponents(world->Components());
+        engine::RegisterRenderComponents(*world);
         world->Module<engine::Graphics>().SetScreenSize(
             {options.windowWidth, options.windowHeight});
         if (engine::Result<void> ready = game::SetupProgram(*world, *app); !ready)

@@ -5,16 +5,28 @@
 #include <vector>
 
 #include "ProgramFixture.h"
+#include "engine/ui/Button.h"
 #include "framework/audio/AudioGroup.h"
 #include "framework/data/DataManager.h"
 #include "game/contracts/DataContainer.h"
+#include "game/screens/GameplayPage.h"
+#include "game/screens/PausePanel.h"
 #include "game/services/GameAudio.h"
+#include "game/services/GamePause.h"
 
 namespace e2e {
 namespace {
 
 class Sound : public ProgramFixture {
 protected:
+    static void Press(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        button->OnClick().Raise();
+    }
+    static void Press(engine::Transform* object) {
+        ASSERT_NE(object, nullptr);
+        Press(object->Owner().GetComponent<engine::Button>());
+    }
     std::vector<nlohmann::json> SoundsAt(const nlohmann::json& frame) const {
         std::vector<nlohmann::json> found;
         for (const nlohmann::json& sound : run->Events("sound"))
@@ -90,8 +102,22 @@ TEST_F(Sound, SoundOffSilencesEffectsFromTheNextFrameAndStaysOffAfterARestart) {
     ASSERT_NE(audio, nullptr);
     EXPECT_FALSE(audio->EffectsGroup()->Settings().Mute());
 
-    Data().SetVolumeSound(0);
-    const int off = run->events.back()["frame"];
+    // The player's way: pause, Settings, Sound, Back, Resume.
+    game::GamePause& pause = *game::GamePause::Instance();
+    auto* page = run->world->FindComponent<game::GameplayPage>(true);
+    ASSERT_NE(page, nullptr);
+    Press(page->GetTransform().Find("Safe/PauseButton"));
+    game::PausePanel& panel = *pause.Panel();
+    Press(panel.SettingsButton());
+    game::SettingsPanel& settings = *panel.SettingsPanel();
+    ASSERT_TRUE(settings.IsShown());
+    Press(settings.ButtonFor(game::SettingsPanel::Setting::Sound));
+    const auto off = static_cast<int>(run->world->GetTime().FrameCount());
+    EXPECT_FLOAT_EQ(Data().VolumeSound(), 0.0f);
+    EXPECT_TRUE(audio->EffectsGroup()->Settings().Mute()) << "not silenced at once";
+    EXPECT_EQ(settings.CaptionFor(game::SettingsPanel::Setting::Sound)->GetText(), "Sound: Off");
+    Press(settings.BackButton());
+    Press(panel.ResumeButton());
     run->Frame();
     EXPECT_TRUE(audio->EffectsGroup()->Settings().Mute());
     const size_t landed = run->Events("block_landed").size();

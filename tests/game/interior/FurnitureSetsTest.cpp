@@ -49,8 +49,8 @@ protected:
     FurnitureSetsTest()
         : assets(world.AddModule<engine::AssetDatabase>(interiortest::ShippedAssets())) {
         world.AddModule<engine::Graphics>();
-        engine::Physics::RegisterComponents(world.Components());
-        engine::RegisterRenderComponents(world.Components());
+        engine::RegisterPhysicsComponents(world);
+        engine::RegisterRenderComponents(world);
         game::RegisterInteriorComponents(world);
         engine::RegisterRenderAssets(assets);
         world.Log().OnMessage().Add([this](const engine::LogMessage& m) {
