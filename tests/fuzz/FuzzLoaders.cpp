@@ -115,9 +115,9 @@ std::unique_ptr<engine::World> GameWorld(const fs::path& assets) {
     world->Log().SetStderrLevel(engine::LogType::Exception);
     auto& db = world->AddModule<engine::AssetDatabase>(assets);
     engine::RegisterRenderAssets(db);
-    engine::Physics::RegisterComponents(world->Components());
-    engine::RegisterRenderComponents(world->Components());
-    engine::RegisterUiComponents(world->Components());
+    engine::RegisterPhysicsComponents(*world);
+    engine::RegisterRenderComponents(*world);
+    engine::RegisterUiComponents(*world);
     engine::RegisterAudioComponents(*world);
     dravent::RegisterFrameworkComponents(*world);
     game::RegisterCoreComponents(*world);
