@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench test-asan test-arm64 clean
+.PHONY: all deps configure build run test bench test-asan test-arm64 fuzz soak kill-test web serve-web test-web clean
 
 all: build
 
@@ -61,5 +61,21 @@ soak:
 kill-test: build
 	@scripts/kill-test $(BUILD)/game/cranehouse --kills $(KILLS)
 
+# The browser build: libraries from Debian's source packages (built once into build-web/deps),
+# then the game as a page in build-web/game/game (cranehouse.html, .js, .wasm, .data).
+web:
+	@scripts/web/install-toolchain
+	@JOBS=$(JOBS) scripts/web/build-deps build-web/deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web/game -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DCRANEHOUSE_WEB_DEPS=$(CURDIR)/build-web/deps/prefix >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web/game -j $(JOBS)
+
+serve-web:
+	@scripts/web/serve
+
+test-web:
+	@cd tools/web && npm install --no-audit --no-fund --silent
+	@node tools/web/test-web.mjs
+
 clean:
-	@rm -rf build build-bench build-asan build-arm64
+	@rm -rf build build-bench build-asan build-arm64 build-web

@@ -60,8 +60,19 @@ struct AppOptions {
 AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& program = {},
                             OptionsExtension* extension = nullptr);
 
-// The data folder: --data-dir, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
-std::filesystem::path ResolveDataDir(const AppOptions& options, const ProgramInfo& program = {});
+// Where a platform keeps an app's own files: the XDG folders on a Linux desktop; elsewhere
+// (Android, Windows, macOS) the folder SDL_GetPrefPath gives, which is all the app may write.
+enum class DataHome { Xdg, PrefPath };
+#if defined(__linux__) && !defined(__ANDROID__)
+inline constexpr DataHome kPlatformDataHome = DataHome::Xdg;
+#else
+inline constexpr DataHome kPlatformDataHome = DataHome::PrefPath;
+#endif
+
+// The data folder: --data-dir, else with Xdg $XDG_DATA_HOME/<name>, else ~/.local/share/<name>;
+// with PrefPath SDL's preference folder for <name> (made if missing); else ./.<name>.
+std::filesystem::path ResolveDataDir(const AppOptions& options, const ProgramInfo& program = {},
+                                     DataHome home = kPlatformDataHome);
 // The assets folder: --assets, else the program's assets variable, else ./assets next to the
 // binary's source tree, else ./assets.
 std::filesystem::path ResolveAssetsDir(const AppOptions& options, const char* argv0,

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <thread>
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
@@ -21,8 +21,6 @@ void Application::RequestQuit(int exitCode) {
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
 Result<void> StartGraphics(World& world, const AppOptions& options, const ProgramInfo& program) {
@@ -49,45 +47,6 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
     return {};
 }
 
-void RunFrames(World& world, Application& app) {
-    const AppOptions& options = app.Options();
-    Graphics* graphics = world.FindModule<Graphics>();
-    const bool capture = !options.screenshot.empty() && graphics && graphics->Context();
-    // Fixed frames when asked for a frame count or headless: runs repeat exactly.
-    const bool fixed = options.headless || options.frames.has_value();
-    auto last = Clock::now();
-    while (!app.QuitRequested()) {
-        if (const int signal = StopSignals::Pending()) {
-            world.Log().Warning(fmt::format("{}: stopping", StopSignalName(signal)));
-            app.RequestQuit(128 + signal);
-            break;
-        }
-        float delta = 1.0f / 60.0f;
-        if (!fixed) {
-            const int fps = world.GetTime().TargetFrameRate();
-            if (fps > 0) {
-                const auto due = last + std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(due);
-            }
-            const auto now = Clock::now();
-            delta = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        const bool captureNow =
-            capture && world.GetTime().FrameCount() + 1 == options.ScreenshotFrame();
-        if (captureNow) graphics->CaptureNextFrame(options.screenshot);
-        world.Step(delta);
-        if (captureNow) {
-            const auto& outcome = graphics->LastCapture();
-            const bool written = outcome && outcome->Ok();
-            if (written)
-                world.Log().Info(fmt::format("wrote the screenshot {}", options.screenshot));
-            app.RequestQuit(written ? 0 : 1);
-        }
-        if (options.frames && world.GetTime().FrameCount() >= *options.frames) break;
-    }
-}
-
 }  // namespace
 
 int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
@@ -99,8 +58,10 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
         ResolveAssetsDir(options, argc > 0 ? argv[0] : program.name.c_str(), program);
     const StopSignals signals;  // before SDL starts, so that it installs none of its own
 
-    World world(options.seed.value_or(
+    // On the heap: in a browser the frames go on after this call's stack has been given back.
+    auto worldOwner = std::make_unique<World>(options.seed.value_or(
         static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
+    World& world = *worldOwner;
     world.SetDataDir(options.dataDir);
     world.Log().OpenFile(options.dataDir / (program.name + ".log"));
     world.Log().SetStderrLevel(options.dev ? LogType::Info : LogType::Warning);

@@ -1,4 +1,7 @@
 // With the program's options file, the only translation unit that sees CLI11: a heavy header.
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
@@ -78,12 +81,19 @@ AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo
     return o;
 }
 
-std::filesystem::path ResolveDataDir(const AppOptions& options, const ProgramInfo& program) {
+std::filesystem::path ResolveDataDir(const AppOptions& options, const ProgramInfo& program,
+                                     DataHome home) {
     if (!options.dataDir.empty()) return options.dataDir;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / program.name;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / program.name;
+    if (home == DataHome::Xdg) {
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            return std::filesystem::path(xdg) / program.name;
+        if (const char* user = std::getenv("HOME"); user && *user)
+            return std::filesystem::path(user) / ".local" / "share" / program.name;
+    } else if (char* pref = SDL_GetPrefPath("", program.name.c_str())) {
+        std::filesystem::path dir(pref);
+        SDL_free(pref);
+        return dir.parent_path();  // SDL ends the path with a separator
+    }
     return std::filesystem::current_path() / ("." + program.name);
 }
 

@@ -95,8 +95,12 @@ void GraphicsContext::PaceFrames() {
     // falls behind keeps every queued frame's data: a few hundred megabytes in a long run.
     GLsync& fence = _frameFences[static_cast<size_t>(_nextFence)];
     if (fence) {
-        constexpr GLuint64 kOneSecond = 1'000'000'000;
-        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+#ifdef __EMSCRIPTEN__
+        constexpr GLuint64 kWait = 0;  // WebGL2 lets the page's thread poll a fence, not wait
+#else
+        constexpr GLuint64 kWait = 1'000'000'000;
+#endif
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kWait);
         glDeleteSync(fence);
     }
     fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);

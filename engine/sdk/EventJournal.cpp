@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "engine/math/ShortestFloat.h"
 
 #include "engine/core/World.h"
 
@@ -40,10 +41,7 @@ EventJournal::~EventJournal() {
 
 nlohmann::ordered_json EventJournal::Number(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(ShortestFloatText(value).c_str(), nullptr);
 }
 
 void EventJournal::Write(std::string_view sdk, std::string_view kind, std::string_view name,

@@ -27,7 +27,9 @@ void LocalAppEvents::LogEvent(std::string_view name, std::optional<float> valueT
     if (valueToSum) extra["value"] = EventJournal::Number(*valueToSum);
     if (!parameters.empty()) {
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : parameters)
+        for (const auto& entry : parameters) {
+            // By name: the browser toolchain's compiler cannot capture a structured binding.
+            const auto& key = entry.first;
             std::visit(
                 [&](const auto& v) {
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
@@ -35,7 +37,8 @@ void LocalAppEvents::LogEvent(std::string_view name, std::optional<float> valueT
                     else
                         fields[key] = v;
                 },
-                value);
+                entry.second);
+        }
         extra["parameters"] = std::move(fields);
     }
     _journal.Write(kSdkName, "event", name, std::move(extra));

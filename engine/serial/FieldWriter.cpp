@@ -1,18 +1,16 @@
 #include "engine/serial/FieldWriter.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <string>
+
+#include "engine/math/ShortestFloat.h"
 
 namespace engine {
 
 using json = nlohmann::ordered_json;
 
 double ShortFloat(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof(text) - 1, value).ptr;
-    *end = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(ShortestFloatText(value).c_str(), nullptr);
 }
 
 namespace {

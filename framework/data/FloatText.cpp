@@ -1,13 +1,11 @@
 #include "framework/data/FloatText.h"
 
-#include <charconv>
+#include "engine/math/ShortestFloat.h"
 
 namespace dravent {
 
 std::string FloatText(float value) {
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
+    return engine::ShortestFloatText(value);
 }
 
 }  // namespace dravent

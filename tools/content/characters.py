@@ -266,9 +266,26 @@ def round_tower(x, z):
     return abs(x) <= 0.742 - CLEARANCE and abs(z) <= 0.742 - CLEARANCE
 
 
-# Room shape, people per set, shortest path.
+def round_storey(inner):
+    # The wall pieces' colliders are hulls: inside, they meet as the chords of their arcs.
+    half = inner * 0.7071 - CLEARANCE
+    return lambda x, z: abs(x) <= half and abs(z) <= half
+
+
+def triangle(inradius):
+    # Inside all three inner wall faces: the front (-z) and those facing 60 and 300 degrees.
+    reach = inradius - CLEARANCE
+    return lambda x, z: (-z <= reach and 0.866 * x + 0.5 * z <= reach and
+                         -0.866 * x + 0.5 * z <= reach)
+
+
+# Room shape, people per set, shortest path. Round storeys other than the first kind and
+# triangle rooms get no people yet: walking people brush the curved and slanted walls, which then
+# never come to rest, and the storeys above them tip.
 ROOMS = {"Room": (square_room, 2, 0.45), "Garage": (garage, 1, 0.45),
-         "Rounded": (round_tower, 1, 0.3)}
+         "Rounded": (round_tower, 1, 0.3), "BigCircle": (round_storey(1.62), 0, 0),
+         "MediumCircle": (round_storey(0.76), 0, 0), "SmallCircle": (round_storey(0.52), 0, 0),
+         "TriangleRoom": (triangle(0.85), 0, 0), "SmallTriangleRoom": (triangle(0.5), 0, 0)}
 
 
 def footprints(set_doc):
@@ -394,6 +411,8 @@ def write_all(root):
         if struct_type not in ROOMS:
             raise SystemExit("characters: no room shape for structure type " + struct_type)
         inside, count, shortest = ROOMS[struct_type]
+        if count == 0:
+            continue
         with open(path, encoding="utf-8") as f:
             set_doc = json.load(f)
         made.append(write_json(root, "templates/furniture/%s.json" % name,

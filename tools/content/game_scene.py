@@ -13,9 +13,15 @@ from ui import (PANEL, SAFE, button, canvas_scaler, image, label, safe_area, saf
 FURNITURE = "templates/furniture/"
 # Furniture sets per structure type; roofs get none.
 FURNITURE_DATAS = [
-    ("Rooms", "Room", ["Bedroom", "Kitchen", "LivingRoom"]),
-    ("Garages", "Garage", ["GarageCars"]),
-    ("Round towers", "Rounded", ["TowerBedroom", "TowerStudy"]),
+    ("Rooms", "Room", ["Bedroom", "Kitchen", "LivingRoom", "Study", "Nursery"]),
+    ("Garages", "Garage", ["GarageCars", "GarageWorkshop", "GarageStorage"]),
+    ("Round towers", "Rounded", ["TowerBedroom", "TowerStudy", "TowerLibrary"]),
+    ("Big round storeys", "BigCircle", ["BigLounge", "BigDining", "BigGallery"]),
+    ("Medium round storeys", "MediumCircle", ["MediumReading", "MediumPlants", "MediumBedroom"]),
+    ("Small round storeys", "SmallCircle", ["SmallLamp", "SmallPlants", "SmallLookout"]),
+    ("Triangle rooms", "TriangleRoom", ["TriBedroom", "TriKitchen", "TriStudy"]),
+    ("Small triangle rooms", "SmallTriangleRoom", ["SmallTriNook", "SmallTriPlants",
+                                                   "SmallTriShelf"]),
 ]
 
 CAMERA_START = (0, levels.FOUNDATION_TOP + 1.0 + 0.5, 0)  # follow point + camera offset

@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import blocks  # noqa: E402
 import characters  # noqa: E402
+import furniture  # noqa: E402
 import game_scene  # noqa: E402
 import levels  # noqa: E402
 import materials  # noqa: E402
@@ -39,6 +40,7 @@ def main():
     made += materials.write_all(root)
     made += blocks.write_all(root)
     made += levels.write_all(root)
+    made += furniture.write_all(root)
     made += characters.write_all(root)  # after the furniture sets: it adds their people
     scene = game_scene.game_scene()
     scene_path = write_json(root if install else here, "scenes/Game.json" if install else "Game.json",

@@ -62,6 +62,11 @@ def facing(kind, yaw):
 
 
 def swing_across(kind, yaw, wanted):
+    if kind.name.endswith(("TriWall", "TriRoof")) and PATHS.index(wanted) >= 8:
+        # A two-point path drops the block with the rope still slanted: a triangle room's wall
+        # lands on one end on its neighbour's, its roof on one corner. They sweep across their
+        # place instead.
+        wanted = next(p for p in PATHS[:8] if PATH_START[p] == PATH_START[wanted])
     across = facing(kind, yaw)
     if across is None:
         return wanted
@@ -348,8 +353,9 @@ def base(x, y, z):
     return (round(x, 4), round(y, 4), round(z, 4))
 
 
-# Structure types that furniture sets exist for.
-FURNISHED = {"Room", "Garage", "Rounded"}
+# Structure types that get furniture: all but roofs.
+FURNISHED = {"Room", "Garage", "Rounded", "BigCircle", "MediumCircle", "SmallCircle",
+             "TriangleRoom", "SmallTriangleRoom"}
 
 
 class Builder:
@@ -549,7 +555,7 @@ def flat_top():
 def big_round():
     b = Builder()
     b.round("Rotunda", (0, G, 0), mix(ACROSS, IN), family="Big", env="Steps")
-    b.roof("Cone", (0, storey(1), 0), "Big", "DownToCenter")
+    b.roof("Cone", (0, storey(1), 0), "Big", "Diagonal_RightUpToCenter")
     return level("BigRound", b, (4.6, 4.6), 3.2, 0.78, 1.25)
 
 
@@ -657,21 +663,21 @@ def villa():
 def castle():
     b = Builder()
     b.room("Keep", (0, G, 0), mix(ACROSS, DIAGONAL_IN), env="Porch")
-    b.round("WestTower", (-2.95, G, 0), mix(IN, DIAGONAL), family="Medium", move_camera=False,
+    b.round("WestTower", (-3.15, G, 0), mix(IN, DIAGONAL), family="Medium", move_camera=False,
             env="Steps")
-    b.round("EastTower", (2.95, G, 0), mix(DIAGONAL, IN), family="Medium", move_camera=False,
+    b.round("EastTower", (3.15, G, 0), mix(DIAGONAL, IN), family="Medium", move_camera=False,
             env="Steps")
     b.room("Hall", (0, storey(1), 0), mix(DIAGONAL_IN, ACROSS),
            walls=("WallShort", "WallShort", "WallWindow", "WallWindow"), env="Balcony")
-    b.round("WestTop", (-2.95, storey(1), 0), mix(ACROSS, DIAGONAL_IN), family="Medium",
+    b.round("WestTop", (-3.15, storey(1), 0), mix(ACROSS, DIAGONAL_IN), family="Medium",
             move_camera=False)
-    b.round("EastTop", (2.95, storey(1), 0), mix(DIAGONAL_IN, ACROSS), family="Medium",
+    b.round("EastTop", (3.15, storey(1), 0), mix(DIAGONAL_IN, ACROSS), family="Medium",
             move_camera=False)
     b.roof("Roof", (0, storey(2), 0), "flat", ["Diagonal_LeftUpToCenter", "UpToCenter"],
            chimney=(0.9, 0.8))
-    b.roof("WestCone", (-2.95, storey(2), 0), "Medium", "LeftToCenter", move_camera=False)
-    b.roof("EastCone", (2.95, storey(2), 0), "Medium", "RightToCenter", move_camera=False)
-    return level("Castle", b, (8.4, 3.8), 4.6, 0.64, 1.5)
+    b.roof("WestCone", (-3.15, storey(2), 0), "Medium", "LeftToCenter", move_camera=False)
+    b.roof("EastCone", (3.15, storey(2), 0), "Medium", "RightToCenter", move_camera=False)
+    return level("Castle", b, (8.8, 3.8), 4.8, 0.64, 1.5)
 
 
 def three_storey():
@@ -738,21 +744,21 @@ def grand():
     b.long_room("Hall", (-0.5, G, 0), mix(DIAGONAL, ACROSS), env="Porch")
     b.round("Rotunda", (-4.8, G, 0), mix(IN, DIAGONAL_IN), family="Big", move_camera=False,
             env="Steps")
-    b.triangle("Annex", (3.25, G, -0.1), mix(DIAGONAL_IN, DIAGONAL), family="SmallTri",
+    b.triangle("Annex", (3.55, G, -0.1), mix(DIAGONAL_IN, DIAGONAL), family="SmallTri",
                move_camera=False, env="Deck")
     b.long_room("Upper", (-0.5, storey(1), 0), mix(ACROSS, DIAGONAL_IN), front="WallLongXLWindow",
                 env="Balcony")
-    b.triangle("AnnexTop", (3.25, storey(1), -0.1), mix(DIAGONAL, IN), family="SmallTri",
+    b.triangle("AnnexTop", (3.55, storey(1), -0.1), mix(DIAGONAL, IN), family="SmallTri",
                move_camera=False)
     b.round("RotundaTop", (-4.8, storey(1), 0), mix(DIAGONAL, IN), family="Big", move_camera=False)
     b.roof("Roof", (-0.5, storey(2), 0), "gable", ["Diagonal_LeftDownToRightUp", "LeftToCenter",
                                                 "RightToCenter"], long=True)
-    b.roof("AnnexRoof", (3.25, storey(2), -0.1), "SmallTri", "UpToCenter", move_camera=False)
+    b.roof("AnnexRoof", (3.55, storey(2), -0.1), "SmallTri", "UpToCenter", move_camera=False)
     b.roof("Deck", (-4.8, storey(2), 0), "deck", "RightToLeft", move_camera=False)
     b.round("Lantern", (-4.8, storey(2) + SLAB, 0), mix(DIAGONAL_IN, ACROSS), family="Medium",
             env="Ivy")
     b.roof("Cone", (-4.8, storey(3) + SLAB, 0), "Medium", "Diagonal_RightDownToCenter")
-    return level("Grand", b, (11.2, 4.2), 6.0, 0.52, 1.6)
+    return level("Grand", b, (11.8, 4.2), 6.2, 0.52, 1.6)
 
 
 LEVELS = [first_house, hip_cottage, little_tower, two_storey, garage_house, triangle_cabin,

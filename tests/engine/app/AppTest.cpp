@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/StopSignals.h"
 #include "engine/core/Trace.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -81,6 +82,15 @@ TEST(CommandLine, TheDataFolderIsNamedAfterTheProgram) {
     AppOptions given;
     given.dataDir = "/tmp/given";
     EXPECT_EQ(ResolveDataDir(given, kProgram), "/tmp/given");
+    EXPECT_EQ(ResolveDataDir(given, kProgram, DataHome::PrefPath), "/tmp/given");
+
+    // Where there is no XDG, SDL's preference folder; on this machine SDL puts it under
+    // $XDG_DATA_HOME too, so the test can keep it in a folder of its own.
+    enginetest::TempFolder prefs;
+    setenv("XDG_DATA_HOME", prefs.path.c_str(), 1);
+    const std::filesystem::path pref = ResolveDataDir(AppOptions{}, kProgram, DataHome::PrefPath);
+    EXPECT_EQ(pref, prefs.path / "houses") << "no trailing separator";
+    EXPECT_TRUE(std::filesystem::is_directory(pref));
     if (xdg)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

@@ -94,6 +94,7 @@ TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
         for (game::StructContainer& s : assets.Load<game::Level>(name).Value()->StructContainers())
             if (!s.SpawnRoomsPoints.empty()) furnished.insert(s.BuildStruct->BuildStructType());
     EXPECT_FALSE(furnished.count(game::Enums::BuildStructType::Roof)) << "roofs get no furniture";
+    EXPECT_EQ(furnished.size(), 8u) << "every other structure type is furnished";
     // The catalogue answers with the first entry of a type: that one must hold furniture sets.
     for (auto type : furnished) {
         const game::FurnitureData* entry = nullptr;
@@ -101,7 +102,7 @@ TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
             if (d.BuildStructType == type && !entry) entry = &d;
         ASSERT_NE(entry, nullptr) << "structure type " << static_cast<int>(type)
                                   << " has room points but no furniture";
-        EXPECT_FALSE(entry->FurnituresControllers.empty()) << entry->Name;
+        EXPECT_GE(entry->FurnituresControllers.size(), 3u) << entry->Name;
         for (const auto& set : entry->FurnituresControllers) EXPECT_TRUE(set) << entry->Name;
     }
 }

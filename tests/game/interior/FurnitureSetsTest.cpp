@@ -42,7 +42,15 @@ std::vector<std::string> ShippedNames(const std::string& folder, const std::stri
 // The inner faces of the rooms the sets are made for, around the set's origin (0.1 above the
 // floor): a room of four walls, a garage open at the front, a round tower whose wall pieces
 // collide as the chords of their arcs.
-enum class RoomShape { Square, Garage, Tower };
+enum class RoomShape { Square, Garage, Tower, BigRound, MediumRound, SmallRound, Triangle, SmallTriangle };
+
+// A round storey of the given inner radius: its wall pieces collide as the chords of their arcs.
+// A triangle room: three walls whose inner faces lie `inradius` from its centre.
+struct Walled {
+    int sides;
+    float inner;  // distance of the inner faces from the centre
+    float firstAngle;  // degrees from +z towards +x of the first face's normal
+};
 
 class FurnitureSetsTest : public interiortest::FurnitureFixture {
 protected:
@@ -78,6 +86,25 @@ protected:
                     wall({s * 0.842f, 0.4f, 0}, {0.2f, 1, 1.6f});
                 }
                 break;
+            case RoomShape::BigRound: Faces({6, 1.62f * 0.866f, 0}); break;
+            case RoomShape::MediumRound: Faces({4, 0.76f * 0.7071f, 0}); break;
+            case RoomShape::SmallRound: Faces({4, 0.52f * 0.7071f, 0}); break;
+            case RoomShape::Triangle: Faces({3, 0.85f, 180}); break;
+            case RoomShape::SmallTriangle: Faces({3, 0.5f, 180}); break;
+        }
+    }
+    // Flat walls 0.2 thick whose inner faces stand `inner` from the centre, evenly round it.
+    void Faces(const Walled& room) {
+        const float length = 2 * room.inner * std::tan(3.14159265f / room.sides) + 0.4f;
+        for (int i = 0; i < room.sides; ++i) {
+            const float a = (room.firstAngle + 360.0f * i / room.sides) * 3.14159265f / 180;
+            const Vec3 normal{std::sin(a), 0, std::cos(a)};
+            engine::SceneObject& wall = Make("Wall");
+            wall.SetLayer(engine::NameToLayer("Wall"));
+            wall.GetTransform().SetPositionAndRotation(
+                normal * (room.inner + 0.1f) + Vec3{0, 0.4f, 0},
+                engine::Euler(0, a * 180 / 3.14159265f, 0));
+            wall.AddComponent<engine::BoxCollider>().SetSize({length, 1, 0.2f});
         }
     }
 
@@ -123,6 +150,7 @@ struct SetCase {
     const char* name;
     RoomShape room;
     int mayLose;  // pieces the layout may give up to overlap removal
+    int boxed = 4;  // pieces with an overlap box, at least: small rooms hold few
 };
 void PrintTo(const SetCase& c, std::ostream* os) {
     *os << c.name;
@@ -141,7 +169,7 @@ TEST_P(SetLayout, FitsItsRoomAndGrowsIn) {
         ++boxed;
         if (Shown(*piece)) ++shown;
     }
-    EXPECT_GE(boxed, 4);
+    EXPECT_GE(boxed, c.boxed);
     EXPECT_GE(shown, boxed - c.mayLose) << "pieces lost to walls or to each other";
     Seconds(end + 0.5f);
     for (const auto& piece : set.Furnitures()) {
@@ -157,7 +185,27 @@ INSTANTIATE_TEST_SUITE_P(Sets, SetLayout,
                                            SetCase{"Kitchen", RoomShape::Square, 0},
                                            SetCase{"GarageCars", RoomShape::Garage, 2},
                                            SetCase{"TowerStudy", RoomShape::Tower, 0},
-                                           SetCase{"TowerBedroom", RoomShape::Tower, 0}),
+                                           SetCase{"TowerBedroom", RoomShape::Tower, 0},
+                                           SetCase{"Study", RoomShape::Square, 0},
+                                           SetCase{"Nursery", RoomShape::Square, 0},
+                                           SetCase{"GarageWorkshop", RoomShape::Garage, 1, 3},
+                                           SetCase{"GarageStorage", RoomShape::Garage, 1},
+                                           SetCase{"TowerLibrary", RoomShape::Tower, 0, 3},
+                                           SetCase{"BigLounge", RoomShape::BigRound, 0},
+                                           SetCase{"BigDining", RoomShape::BigRound, 0},
+                                           SetCase{"BigGallery", RoomShape::BigRound, 0},
+                                           SetCase{"MediumReading", RoomShape::MediumRound, 0, 2},
+                                           SetCase{"MediumPlants", RoomShape::MediumRound, 0, 2},
+                                           SetCase{"MediumBedroom", RoomShape::MediumRound, 0, 2},
+                                           SetCase{"SmallLamp", RoomShape::SmallRound, 0, 2},
+                                           SetCase{"SmallPlants", RoomShape::SmallRound, 0, 2},
+                                           SetCase{"SmallLookout", RoomShape::SmallRound, 0, 2},
+                                           SetCase{"TriBedroom", RoomShape::Triangle, 0, 3},
+                                           SetCase{"TriKitchen", RoomShape::Triangle, 0, 3},
+                                           SetCase{"TriStudy", RoomShape::Triangle, 0, 3},
+                                           SetCase{"SmallTriNook", RoomShape::SmallTriangle, 0, 2},
+                                           SetCase{"SmallTriPlants", RoomShape::SmallTriangle, 0, 2},
+                                           SetCase{"SmallTriShelf", RoomShape::SmallTriangle, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
@@ -189,7 +237,8 @@ TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
     EXPECT_GE(parked.size(), 2u) << "the car is chosen at random";
 }
 
-// The people of each set survive its layout, and every walk they take stays inside the room and
+// The people of each set survive its layout (round storeys other than the towers' and triangle
+// rooms have no people yet), and every walk they take stays inside the room and
 // clear of the furniture.
 class PeopleInSets : public FurnitureSetsTest, public ::testing::WithParamInterface<SetCase> {};
 
@@ -237,7 +286,12 @@ INSTANTIATE_TEST_SUITE_P(Sets, PeopleInSets,
                                            SetCase{"Kitchen", RoomShape::Square, 0},
                                            SetCase{"GarageCars", RoomShape::Garage, 0},
                                            SetCase{"TowerStudy", RoomShape::Tower, 0},
-                                           SetCase{"TowerBedroom", RoomShape::Tower, 0}),
+                                           SetCase{"TowerBedroom", RoomShape::Tower, 0},
+                                           SetCase{"Study", RoomShape::Square, 0},
+                                           SetCase{"Nursery", RoomShape::Square, 0},
+                                           SetCase{"GarageWorkshop", RoomShape::Garage, 1, 3},
+                                           SetCase{"GarageStorage", RoomShape::Garage, 1},
+                                           SetCase{"TowerLibrary", RoomShape::Tower, 0, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,80 @@
+// The browser has no fontconfig: the web build packs the game's fonts under /fonts, named
+// after their family without spaces and their style ("/fonts/DejaVuSans-Bold.ttf").
+#include "engine/ui/FontLibrary.h"
+
+#include <sys/stat.h>
+
+#include "engine/ui/FontFace.h"
+
+namespace engine {
+
+struct FontLibrary::Handles {
+    std::shared_ptr<FreeTypeLibrary> freeType;
+};
+
+namespace {
+const char* StyleSuffix(FontStyle style) {
+    switch (style) {
+        case FontStyle::Regular:
+            return "";
+        case FontStyle::Bold:
+            return "-Bold";
+        case FontStyle::Italic:
+            return "-Oblique";
+        case FontStyle::BoldItalic:
+            return "-BoldOblique";
+    }
+    return "";
+}
+}  // namespace
+
+FontLibrary::FontLibrary(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {}
+FontLibrary::~FontLibrary() = default;
+
+Result<std::unique_ptr<FontLibrary>> FontLibrary::Create() {
+    auto handles = std::make_unique<Handles>();
+    handles->freeType = std::make_shared<FreeTypeLibrary>();
+    if (FT_Error error = FT_Init_FreeType(&handles->freeType->library)) {
+        handles->freeType->library = nullptr;
+        return Error{"fonts: cannot start FreeType: " + FreeTypeErrorText(error)};
+    }
+    return std::unique_ptr<FontLibrary>(new FontLibrary(std::move(handles)));
+}
+
+Result<std::string> FontLibrary::FindSystemFontFile(std::string_view family,
+                                                    FontStyle style) const {
+    if (family.empty()) return Error{"fonts: no family name given"};
+    std::string file = "/fonts/";
+    for (char c : family)
+        if (c != ' ') file += c;
+    file += StyleSuffix(style);
+    file += ".ttf";
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0)
+        return Error{"fonts: font '" + std::string(family) + "' is not packed with the game (" +
+                     file + ")"};
+    return file;
+}
+
+Result<std::unique_ptr<Font>> FontLibrary::LoadSystemFont(std::string_view family,
+                                                          FontStyle style) const {
+    Result<std::string> path = FindSystemFontFile(family, style);
+    if (!path) return path.GetError();
+    return LoadFontFile(path.Value());
+}
+
+Result<std::unique_ptr<Font>> FontLibrary::LoadFontFile(const std::string& path) const {
+    auto face = std::make_shared<Font::Face>();
+    face->library = _handles->freeType;
+    if (FT_Error error = FT_New_Face(face->library->library, path.c_str(), 0, &face->face)) {
+        face->face = nullptr;
+        return Error{"fonts: cannot open font file '" + path + "': " + FreeTypeErrorText(error)};
+    }
+    if (!FT_IS_SCALABLE(face->face) || face->face->units_per_EM == 0)
+        return Error{"fonts: font file '" + path + "' holds no scalable outlines"};
+    if (FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0)
+        return Error{"fonts: font file '" + path + "' has no Unicode character map"};
+    return std::unique_ptr<Font>(new Font(std::move(face), path));
+}
+
+}  // namespace engine
