@@ -120,12 +120,14 @@ public:
         return AddModule<M>();
     }
 
-    // Called by components and objects; not for game code.
+private:
+    // Only components and scene objects tell the world about their life.
+    friend class Component;
+    friend class SceneObject;
     void SetComponentLive(Component& component, bool live);
     void AwakenTree(SceneObject& root);
     void StopRoutinesOf(SceneObject& object);
 
-private:
     enum List { kTickList = 0, kLateList = 1, kPhysicsList = 2 };
 
     void InsertModule(std::type_index type, std::unique_ptr<WorldModule> module);

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextEffect.h"
 #include "engine/ui/UiEnumNames.h"
 #include "engine/ui/UiNames.h"
 #include "engine/ui/UiSystem.h"
@@ -125,12 +126,15 @@ void Text::Populate(UiMeshSink& sink, float pixelsPerUnit) {
         _laidFont = font;
         _laidAtlasVersion = font->Atlas().Version();
     }
-    // One mesh per atlas page the glyphs landed on.
+    // One mesh per atlas page the glyphs landed on; an effect's copies go first, behind.
     const auto& quads = _layout.Quads();
+    const TextEffect* effect = Owner().GetComponent<TextEffect>();
+    if (effect && !effect->Enabled()) effect = nullptr;
     int lastPage = -1;
     for (const UiQuad& q : quads) lastPage = std::max(lastPage, q.page);
     for (int page = 0; page <= lastPage; ++page) {
         _mesh.Clear();
+        if (effect) effect->AddBehind(quads, page, _mesh);
         for (const UiQuad& q : quads) {
             if (q.page == page) _mesh.AddQuad(q);
         }

@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/ImageFill.h"
+#include "engine/ui/TextEffect.h"
 #include "engine/ui/TextSettings.h"
 
 ENGINE_ENUM(engine::Alignment, (UpperLeft, 0), (UpperCenter, 1), (UpperRight, 2), (MiddleLeft, 3),
@@ -18,3 +19,4 @@ ENGINE_ENUM(engine::FillOrigin, (Left, 0), (Right, 1), (Bottom, 2), (Top, 3))
 ENGINE_ENUM(engine::FontStyle, (Regular, 0), (Bold, 1), (Italic, 2), (BoldItalic, 3))
 ENGINE_ENUM(engine::HorizontalOverflow, (Wrap, 0), (Overflow, 1))
 ENGINE_ENUM(engine::VerticalOverflow, (Truncate, 0), (Overflow, 1))
+ENGINE_ENUM(engine::TextEffectStyle, (Shadow, 0), (Outline, 1))

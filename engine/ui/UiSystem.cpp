@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextEffect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEnumNames.h"
 #include "engine/ui/UiImage.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents(World& world) {
     registry.Register<CanvasGroup>();
     registry.Register<UiImage>();
     registry.Register<Text>();
+    registry.Register<TextEffect>();
     registry.Register<Mask>();
     registry.Register<Button>();
     registry.Register<Toggle>();

@@ -5,27 +5,13 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 namespace game {
-
-namespace {
-
-// The label's scale; a tween of the transform that ends with it (TransformTweens' Axis and the
-// UI's cannot share a file).
-engine::Tween ScaleTo(engine::World& world, engine::RectTransform& rect, float end, float seconds) {
-    engine::Transform* transform = &rect;
-    return engine::Tweens::Of(world)
-        .To<engine::Vec3>([transform] { return transform->LocalScale(); },
-                          [transform](engine::Vec3 scale) { transform->SetLocalScale(scale); },
-                          engine::Vec3(end), seconds)
-        .SetTarget(transform);
-}
-
-}  // namespace
 
 UiRatePage::UiRatePage() {
     badRateInfo = {{0.93f, 0.3f, 0.25f, 1}, "BAD"};
@@ -136,9 +122,9 @@ void UiRatePage::OnRate(const RateUiInfo& rateInfo) {
     rateText->SetText(look->Text);
     rateText->SetColor(look->clr);
     textRt->SetLocalScale(engine::Vec3(0));
-    tween = ScaleTo(world, *textRt, 1, animTime).SetEase(animEase).OnComplete([this] {
-        ShrinkAfterDelay();
-    });
+    tween = engine::TweenLocalScale(engine::Tweens::Of(world), *textRt, engine::Vec3(1), animTime)
+                .SetEase(animEase)
+                .OnComplete([this] { ShrinkAfterDelay(); });
 }
 
 void UiRatePage::ShrinkAfterDelay() {
@@ -151,7 +137,9 @@ void UiRatePage::ShrinkAfterDelay() {
 
 void UiRatePage::Shrink() {
     if (!textRt) return;
-    tween = ScaleTo(GetWorld(), *textRt, 0, animTime).SetEase(animEase);
+    tween =
+        engine::TweenLocalScale(engine::Tweens::Of(GetWorld()), *textRt, engine::Vec3(0), animTime)
+            .SetEase(animEase);
 }
 
 }  // namespace game

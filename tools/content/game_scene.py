@@ -7,7 +7,8 @@ import scenery
 import sounds
 from backgrounds import BACKGROUNDS
 from scenefile import asset, comp, hex_color, make, obj, ref
-from ui import (PANEL, SAFE, button, canvas_scaler, image, label, safe_area, safe_area_helpers,
+from ui import (PANEL, SAFE, button, canvas_scaler, image, label, outline, safe_area,
+                safe_area_helpers,
                 stretched, text, ui)
 
 FURNITURE = "templates/furniture/"
@@ -144,9 +145,9 @@ def world():
 
 # Screens --------------------------------------------------------------------------------------
 
-GREEN = "#3FB950FF"
-ORANGE = "#F08A24FF"
-BLUE = "#3C8DDEFF"
+GREEN = "#1E7E34FF"  # white captions at 5:1 and better
+ORANGE = "#A85400FF"
+BLUE = "#1F62B0FF"
 DIM = "#0A142080"
 
 
@@ -159,10 +160,12 @@ def tap_to_start_page():
         stretched("TapArea", components=[
             image("#FFFFFF01"), comp("Button", targetGraphic=ref(p + "/TapArea", "UiImage"))]),
         safe_area([
-            label("Title", "CRANEHOUSE", 118, (0.5, 0.84), (1040, 160), color="#FFFFFFFF"),
-            label("Subtitle", "Stack a house, block by block", 48, (0.5, 0.84), (1000, 90),
-                  pos=(0, -130), color="#FFFFFFE0", bold=False),
-            label("Hint", "Tap to start", 76, (0.5, 0.2), (900, 140)),
+            # In the lower third, on the ground: the crane's arm crosses the upper half.
+            label("Title", "CRANEHOUSE", 118, (0.5, 0.33), (1040, 160), color="#FFFFFFFF",
+                  edge=7),
+            label("Subtitle", "Stack a house, block by block", 48, (0.5, 0.33), (1000, 90),
+                  pos=(0, -120), color="#FFFFFFFF", bold=False, edge=4),
+            label("Hint", "Tap to start", 76, (0.5, 0.155), (900, 130), edge=6),
         ]),
     ])
 
@@ -181,7 +184,7 @@ def progress_bar():
              _nextLevel=ref(p + "/NextLevel/Text", "Text")),
     ], children=[
         circle("CurrentLevel", (0, 0.5), ORANGE, "1"),
-        circle("NextLevel", (1, 0.5), "#8A94A6FF", "2"),
+        circle("NextLevel", (1, 0.5), "#5B6475FF", "2"),
         ui("Cells", (0, 0.5), (1, 0.5), size=(-290, 46), components=[
             comp("HorizontalLayoutGroup", spacing=6, childAlignment="MiddleCenter",
                  childForceExpandWidth=True, childForceExpandHeight=True,
@@ -254,7 +257,7 @@ def end_page(name, page_type, order, field, title, caption, color):
         stretched("Dim", components=[image(DIM)]),
         # Title above and button below the house, which turns in the middle of the screen.
         safe_area([
-            label("Title", title, 96, (0.5, 0.8), (1000, 200)),
+            label("Title", title, 96, (0.5, 0.8), (1000, 200), edge=6),
             button("Button", caption, (0.5, 0.2), (640, 180), (0, 0), color, p + "/Button",
                    font_size=70),
         ]),
@@ -269,14 +272,14 @@ def rate_page():
              goodRateInfo={"clr": "#7ED957FF", "Text": "GOOD"},
              PerfectRateInfo={"clr": "#FFD23FFF", "Text": "PERFECT!"},
              canvas=ref("UI", "RectTransform")),
-    ], children=[ui("RateText", size=(760, 170), components=[text("", 104)])])
+    ], children=[ui("RateText", size=(760, 170), components=[text("", 104), outline(7)])])
 
 
 def tutorial_panel():
     p = "UI/Tutorial/" + SAFE + "/TutorialPanel"
-    # In the middle of the safe area, between the title and the hint.
+    # Above the title, over the crane's arm.
     return stretched("Tutorial", children=[safe_area([ui(
-        "TutorialPanel", (0.5, 0.5), size=(920, 660), pos=(0, 0), components=[
+        "TutorialPanel", (0.5, 0.63), size=(920, 660), pos=(0, 0), components=[
         image("#FFFFFFF2"),
         comp("TutorialPanel", _closeButton=ref(p + "/CloseButton", "Button")),
     ], children=[
@@ -295,7 +298,7 @@ def templates():
         # Narrow: the row stretches the cells, but never below this width.
         ui("ProgressCell", size=(24, 46), components=[image("#1D2A3A99", PANEL)], children=[
             stretched("Fill", components=[
-                image(GREEN, PANEL, fill=("Horizontal", "Left", 0)),
+                image("#3FB950FF", PANEL, fill=("Horizontal", "Left", 0)),
                 comp("Mask", showMaskGraphic=True),
             ]),
         ]),

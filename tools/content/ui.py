@@ -60,8 +60,21 @@ def text(value, size, color="#FFFFFFFF", alignment="MiddleCenter", bold=True):
                 horizontalOverflow="Wrap", verticalOverflow="Overflow")
 
 
-def label(name, value, size, anchor, box, pos=(0, 0), color="#FFFFFFFF", bold=True):
-    return ui(name, anchor, size=box, pos=pos, components=[text(value, size, color, bold=bold)])
+# Labels over the scene carry a dark outline, so they read on sky, sand and asphalt alike.
+OUTLINE_COLOR = "#0A1420E6"
+
+
+def outline(distance, color=OUTLINE_COLOR):
+    return comp("TextEffect", effectStyle="Outline", effectColor=color,
+                effectDistance=[distance, -distance])
+
+
+def label(name, value, size, anchor, box, pos=(0, 0), color="#FFFFFFFF", bold=True, edge=None):
+    """`edge`: the outline's width in canvas units, for a label that stands on the scene."""
+    components = [text(value, size, color, bold=bold)]
+    if edge:
+        components.append(outline(edge))
+    return ui(name, anchor, size=box, pos=pos, components=components)
 
 
 def button(name, caption, anchor, box, pos, color, path, pivot=(0.5, 0.5), font_size=64):
