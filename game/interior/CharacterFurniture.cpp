@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
+#include "game/interior/CharacterChances.h"
 
 namespace game {
 
@@ -93,7 +94,7 @@ void CharacterFurniture::SetActiveObject(bool active, float delay) {
     lastPose = GetTransform().Position();
     if (rb) rb->SetKinematic(true);
 
-    engine::Random& random = GetWorld().GetRandom();
+    engine::Random& random = GetWorld().Module<CharacterChances>().Random();
     if (mr && !randMaterials.empty())
         mr->SetSharedMaterial(
             randMaterials[size_t(random.Range(0, int(randMaterials.size())))].Get());

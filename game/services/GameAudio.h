@@ -65,6 +65,13 @@ public:
     void ApplyStoredVolumes();
 
     int PerfectRun() const { return _perfectRun; }
+    // The landing clips, as the scene sets them.
+    void SetLandingClips(engine::AudioClip* bad, engine::AudioClip* good,
+                         std::vector<engine::Ref<engine::AudioClip>> perfect) {
+        _badClip = bad;
+        _goodClip = good;
+        _perfectClips = std::move(perfect);
+    }
     engine::AudioClip* MusicClip() const;
     dravent::AudioGroup* EffectsGroup() const;
 

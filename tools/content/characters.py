@@ -279,12 +279,12 @@ def triangle(inradius):
                          -0.866 * x + 0.5 * z <= reach)
 
 
-# Room shape, people per set, shortest path. Round storeys other than the first kind and
-# triangle rooms get no people yet: walking people brush the curved and slanted walls, which then
-# never come to rest, and the storeys above them tip.
+# Room shape, people per set, shortest path. Small round storeys and triangle rooms get no people
+# yet (no room checked for them). People draw from their own random source, so that adding them
+# does not change the rest of a seeded run.
 ROOMS = {"Room": (square_room, 2, 0.45), "Garage": (garage, 1, 0.45),
-         "Rounded": (round_tower, 1, 0.3), "BigCircle": (round_storey(1.62), 0, 0),
-         "MediumCircle": (round_storey(0.76), 0, 0), "SmallCircle": (round_storey(0.52), 0, 0),
+         "Rounded": (round_tower, 1, 0.3), "BigCircle": (round_storey(1.62), 2, 0.45),
+         "MediumCircle": (round_storey(0.76), 1, 0.3), "SmallCircle": (round_storey(0.52), 0, 0),
          "TriangleRoom": (triangle(0.85), 0, 0), "SmallTriangleRoom": (triangle(0.5), 0, 0)}
 
 

@@ -46,7 +46,7 @@ def record(binary, seconds, folder):
     except subprocess.TimeoutExpired:
         game.kill()
         sys.exit("the game did not end after SIGINT")
-    if game.returncode != 0:
+    if game.returncode not in (0, 130, -signal.SIGINT):  # a clean end, or ended by the signal
         sys.exit("the game ended with code %d: %s" % (game.returncode, err.decode()[-2000:]))
     return raw, trace
 

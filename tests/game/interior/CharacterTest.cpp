@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameManager.h"
+#include "game/interior/CharacterChances.h"
 #include "game/interior/CharacterFurniture.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(CharacterTest, WithoutPathsItAlwaysStandsFacingWorldForward) {
 }
 
 TEST_F(CharacterTest, FourInTenStandAndTheOthersWalkFacingTheirWay) {
-    world.GetRandom().Seed(18);
+    world.Module<game::CharacterChances>().Random().Seed(18);
     int standing = 0;
     for (int i = 0; i < 200; ++i) {
         CharacterFurniture& person = Person({0, 0, 0}, false, 2);

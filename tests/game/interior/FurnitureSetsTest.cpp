@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/serial/AssetDatabase.h"
+#include "game/interior/CharacterChances.h"
 #include "game/interior/CharacterFurniture.h"
 #include "game/interior/GarageFurnitureController.h"
 #include "game/interior/InteriorComponents.h"
@@ -42,13 +43,22 @@ std::vector<std::string> ShippedNames(const std::string& folder, const std::stri
 // The inner faces of the rooms the sets are made for, around the set's origin (0.1 above the
 // floor): a room of four walls, a garage open at the front, a round tower whose wall pieces
 // collide as the chords of their arcs.
-enum class RoomShape { Square, Garage, Tower, BigRound, MediumRound, SmallRound, Triangle, SmallTriangle };
+enum class RoomShape {
+    Square,
+    Garage,
+    Tower,
+    BigRound,
+    MediumRound,
+    SmallRound,
+    Triangle,
+    SmallTriangle
+};
 
 // A round storey of the given inner radius: its wall pieces collide as the chords of their arcs.
 // A triangle room: three walls whose inner faces lie `inradius` from its centre.
 struct Walled {
     int sides;
-    float inner;  // distance of the inner faces from the centre
+    float inner;       // distance of the inner faces from the centre
     float firstAngle;  // degrees from +z towards +x of the first face's normal
 };
 
@@ -86,11 +96,21 @@ protected:
                     wall({s * 0.842f, 0.4f, 0}, {0.2f, 1, 1.6f});
                 }
                 break;
-            case RoomShape::BigRound: Faces({6, 1.62f * 0.866f, 0}); break;
-            case RoomShape::MediumRound: Faces({4, 0.76f * 0.7071f, 0}); break;
-            case RoomShape::SmallRound: Faces({4, 0.52f * 0.7071f, 0}); break;
-            case RoomShape::Triangle: Faces({3, 0.85f, 180}); break;
-            case RoomShape::SmallTriangle: Faces({3, 0.5f, 180}); break;
+            case RoomShape::BigRound:
+                Faces({6, 1.62f * 0.866f, 0});
+                break;
+            case RoomShape::MediumRound:
+                Faces({4, 0.76f * 0.7071f, 0});
+                break;
+            case RoomShape::SmallRound:
+                Faces({4, 0.52f * 0.7071f, 0});
+                break;
+            case RoomShape::Triangle:
+                Faces({3, 0.85f, 180});
+                break;
+            case RoomShape::SmallTriangle:
+                Faces({3, 0.5f, 180});
+                break;
         }
     }
     // Flat walls 0.2 thick whose inner faces stand `inner` from the centre, evenly round it.
@@ -149,7 +169,7 @@ TEST_F(FurnitureSetsTest, PiecesNamingOneMaterialShareIt) {
 struct SetCase {
     const char* name;
     RoomShape room;
-    int mayLose;  // pieces the layout may give up to overlap removal
+    int mayLose;    // pieces the layout may give up to overlap removal
     int boxed = 4;  // pieces with an overlap box, at least: small rooms hold few
 };
 void PrintTo(const SetCase& c, std::ostream* os) {
@@ -179,34 +199,31 @@ TEST_P(SetLayout, FitsItsRoomAndGrowsIn) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, SetLayout,
-                         ::testing::Values(SetCase{"Bedroom", RoomShape::Square, 0},
-                                           SetCase{"LivingRoom", RoomShape::Square, 0},
-                                           SetCase{"Kitchen", RoomShape::Square, 0},
-                                           SetCase{"GarageCars", RoomShape::Garage, 2},
-                                           SetCase{"TowerStudy", RoomShape::Tower, 0},
-                                           SetCase{"TowerBedroom", RoomShape::Tower, 0},
-                                           SetCase{"Study", RoomShape::Square, 0},
-                                           SetCase{"Nursery", RoomShape::Square, 0},
-                                           SetCase{"GarageWorkshop", RoomShape::Garage, 1, 3},
-                                           SetCase{"GarageStorage", RoomShape::Garage, 1},
-                                           SetCase{"TowerLibrary", RoomShape::Tower, 0, 3},
-                                           SetCase{"BigLounge", RoomShape::BigRound, 0},
-                                           SetCase{"BigDining", RoomShape::BigRound, 0},
-                                           SetCase{"BigGallery", RoomShape::BigRound, 0},
-                                           SetCase{"MediumReading", RoomShape::MediumRound, 0, 2},
-                                           SetCase{"MediumPlants", RoomShape::MediumRound, 0, 2},
-                                           SetCase{"MediumBedroom", RoomShape::MediumRound, 0, 2},
-                                           SetCase{"SmallLamp", RoomShape::SmallRound, 0, 2},
-                                           SetCase{"SmallPlants", RoomShape::SmallRound, 0, 2},
-                                           SetCase{"SmallLookout", RoomShape::SmallRound, 0, 2},
-                                           SetCase{"TriBedroom", RoomShape::Triangle, 0, 3},
-                                           SetCase{"TriKitchen", RoomShape::Triangle, 0, 3},
-                                           SetCase{"TriStudy", RoomShape::Triangle, 0, 3},
-                                           SetCase{"SmallTriNook", RoomShape::SmallTriangle, 0, 2},
-                                           SetCase{"SmallTriPlants", RoomShape::SmallTriangle, 0, 2},
-                                           SetCase{"SmallTriShelf", RoomShape::SmallTriangle, 0, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, SetLayout,
+    ::testing::Values(
+        SetCase{"Bedroom", RoomShape::Square, 0}, SetCase{"LivingRoom", RoomShape::Square, 0},
+        SetCase{"Kitchen", RoomShape::Square, 0}, SetCase{"GarageCars", RoomShape::Garage, 2},
+        SetCase{"TowerStudy", RoomShape::Tower, 0}, SetCase{"TowerBedroom", RoomShape::Tower, 0},
+        SetCase{"Study", RoomShape::Square, 0}, SetCase{"Nursery", RoomShape::Square, 0},
+        SetCase{"GarageWorkshop", RoomShape::Garage, 1, 3},
+        SetCase{"GarageStorage", RoomShape::Garage, 1},
+        SetCase{"TowerLibrary", RoomShape::Tower, 0, 3},
+        SetCase{"BigLounge", RoomShape::BigRound, 0}, SetCase{"BigDining", RoomShape::BigRound, 0},
+        SetCase{"BigGallery", RoomShape::BigRound, 0},
+        SetCase{"MediumReading", RoomShape::MediumRound, 0, 2},
+        SetCase{"MediumPlants", RoomShape::MediumRound, 0, 2},
+        SetCase{"MediumBedroom", RoomShape::MediumRound, 0, 2},
+        SetCase{"SmallLamp", RoomShape::SmallRound, 0, 2},
+        SetCase{"SmallPlants", RoomShape::SmallRound, 0, 2},
+        SetCase{"SmallLookout", RoomShape::SmallRound, 0, 2},
+        SetCase{"TriBedroom", RoomShape::Triangle, 0, 3},
+        SetCase{"TriKitchen", RoomShape::Triangle, 0, 3},
+        SetCase{"TriStudy", RoomShape::Triangle, 0, 3},
+        SetCase{"SmallTriNook", RoomShape::SmallTriangle, 0, 2},
+        SetCase{"SmallTriPlants", RoomShape::SmallTriangle, 0, 2},
+        SetCase{"SmallTriShelf", RoomShape::SmallTriangle, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
     Walls(RoomShape::Garage);
@@ -252,6 +269,7 @@ TEST_P(PeopleInSets, AFewLiveInEachSetAndWalkOnlyWhereThereIsRoom) {
     int walks = 0;
     for (uint64_t seed = 1; seed <= 4; ++seed) {
         world.GetRandom().Seed(seed);
+        world.Module<game::CharacterChances>().Random().Seed(seed);
         auto& set = world.Instantiate(*stored.Value());
         const float end = set.StartRoomGeneration(0);
         std::vector<game::CharacterFurniture*> people;
