@@ -1,11 +1,13 @@
 // Self-play of the largest shipped level, headless, as --autoplay plays it: CPU time of each
-// frame of play, and heap allocations per frame once play is under way.
+// frame of play by the number of blocks already placed (0-19, 20-39, 40-59, 60 and more), and
+// heap allocations per frame counted at malloc for the whole process once play is under way.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Goals.h"
+#include "game/core/BuildBlock.h"
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
@@ -24,6 +28,16 @@ namespace {
 using game::Enums::GameStateType;
 
 constexpr int kWarmUpFrames = 60;  // the first block's fetch and swing-in
+constexpr double kFrameGoalMicroseconds = 250;
+constexpr int kBucketBlocks = 20;
+
+// Blocks thrown so far in the level.
+int PlacedBlocks(engine::World& world) {
+    std::vector<game::BuildBlock*> blocks;
+    world.FindComponents(blocks);
+    return int(std::count_if(blocks.begin(), blocks.end(),
+                             [](const game::BuildBlock* b) { return b->IsThrowedBlock(); }));
+}
 
 double ThreadSeconds() {
     timespec t{};
@@ -85,6 +99,8 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
     }
     std::vector<double> seconds;
     std::vector<double> allocations;
+    std::vector<std::vector<double>> byHeight(4);
+    int placed = 0;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
     allocations.reserve(static_cast<size_t>(state.max_iterations));
     int plays = 1;
@@ -103,6 +119,8 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
         const double start = ThreadSeconds();
         run->world->Step(e2e::InProcessProgram::kFrame);
         const double spent = ThreadSeconds() - start;
+        byHeight[size_t(std::min(placed / kBucketBlocks, 3))].push_back(spent);
+        if (seconds.size() % 30 == 0) placed = PlacedBlocks(*run->world);
         allocations.push_back(
             static_cast<double>(benchsupport::HeapAllocations() - allocationsBefore));
         seconds.push_back(spent);
@@ -121,6 +139,20 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
     state.counters["median_allocs"] = Percentile(allocations, 0.5);
     state.counters["max_allocs"] = Percentile(allocations, 1.0);
     state.counters["frames_allocating_pct"] = frames > 0 ? 100 * withAny / frames : 0;
+    for (size_t b = 0; b < byHeight.size(); ++b) {
+        const std::string range = std::to_string(b * kBucketBlocks) +
+                                  (b == 3 ? "+" : "-" + std::to_string(b * kBucketBlocks + 19));
+        if (byHeight[b].empty()) {
+            std::printf("self-play: no frames with %s blocks placed (the level has %zu)\n",
+                        range.c_str(), blocks);
+            continue;
+        }
+        benchsupport::Goal("self-play median frame, " + range + " blocks placed (level of " +
+                               std::to_string(blocks) + ")",
+                           Percentile(byHeight[b], 0.5) * 1e6, kFrameGoalMicroseconds, "us");
+    }
+    benchsupport::Goal("self-play heap allocations per frame (at malloc, whole process)",
+                       frames > 0 ? total / frames : 0, 0, "");
 }
 // About three plays of the largest level, frame by frame.
 BENCHMARK(BM_SelfPlayFrameOnLargestLevel)
@@ -130,4 +162,4 @@ BENCHMARK(BM_SelfPlayFrameOnLargestLevel)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_GOALS();

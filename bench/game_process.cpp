@@ -1,9 +1,12 @@
-// The program as a process: cold start from the spawn to the frame that shows the tap-to-start
-// page (read from --trace through a pipe), headless and offscreen, and the peak resident memory
-// of a run of self-play. The binary is build/game/cranehouse beside this one's folder, or
-// $CRANEHOUSE_BINARY.
+// The program as a process: cold start as a player starts it (no --frames, so frames are paced
+// as in play) from the spawn to the frame that shows the tap-to-start page (its trace line, read
+// through a pipe; the program is then stopped), headless, offscreen and, when a display is
+// there, in a window; and the peak resident memory of a run of self-play. The binary is
+// build/game/cranehouse beside this one's folder, or $CRANEHOUSE_BINARY.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -17,8 +20,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/support/Goals.h"
 #include "tests/support/TempFolder.h"
 
 extern char** environ;
@@ -59,27 +64,42 @@ std::optional<double> SecondsToFirstScreen(const std::string& mode) {
     const fs::path pipe = folder.path / "trace.jsonl";
     if (mkfifo(pipe.c_str(), 0600) != 0) return std::nullopt;
     const Clock::time_point start = Clock::now();
-    const pid_t pid = Spawn({mode, "--frames", "30", "--data-dir", folder.path.string(), "--trace",
-                             pipe.string(), "--ads", "off"});
+    std::vector<std::string> args = {
+        "--data-dir", folder.path.string(), "--trace", pipe.string(), "--ads", "off"};
+    if (!mode.empty()) args.insert(args.begin(), mode);
+    const pid_t pid = Spawn(args);
     if (pid < 0) return std::nullopt;
     std::optional<double> seconds;
-    // Blocks until the program opens its trace, early in its start.
-    if (std::FILE* in = std::fopen(pipe.c_str(), "r")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, in)) {
-            const std::string text = line;
-            if (!seconds && text.find("\"page_shown\"") != std::string::npos &&
-                text.find("\"TapToStart\"") != std::string::npos)
+    // Blocks until the program opens its trace, early in its start. A start that shows no
+    // page within 20 s counts as failed rather than hanging the bench.
+    const int in = open(pipe.c_str(), O_RDONLY);
+    const Clock::time_point deadline = start + std::chrono::seconds(20);
+    std::string text;
+    char chunk[4096];
+    while (in >= 0 && !seconds && Clock::now() < deadline) {
+        pollfd ready{in, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t got = read(in, chunk, sizeof chunk);
+        if (got <= 0) break;  // the program ended
+        text.append(chunk, size_t(got));
+        for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            const std::string_view line(text.data(), end);
+            if (line.find("\"page_shown\"") != std::string_view::npos &&
+                line.find("\"TapToStart\"") != std::string_view::npos) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                break;
+            }
         }
-        std::fclose(in);
     }
+    kill(pid, SIGKILL);  // it would play on: nothing more to measure
+    if (in >= 0) close(in);
     int status = 0;
     waitpid(pid, &status, 0);
     return seconds;
 }
 
-void ColdStart(benchmark::State& state, const std::string& mode) {
+void ColdStart(benchmark::State& state, const std::string& mode, const std::string& name,
+               double goalMs) {
     if (!fs::exists(Binary())) {
         state.SkipWithError(("no program at " + Binary().string()).c_str());
         return;
@@ -97,15 +117,31 @@ void ColdStart(benchmark::State& state, const std::string& mode) {
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = samples[samples.size() / 2] * 1e3;
     state.counters["min_ms"] = samples.front() * 1e3;
+    benchsupport::Goal("cold start to the tap-to-start page, " + name + " (median)",
+                       samples[samples.size() / 2] * 1e3, goalMs, "ms");
 }
 void BM_ColdStartHeadless(benchmark::State& state) {
-    ColdStart(state, "--headless");
+    ColdStart(state, "--headless", "headless", 40);
 }
 void BM_ColdStartOffscreen(benchmark::State& state) {
-    ColdStart(state, "--offscreen");
+    ColdStart(state, "--offscreen", "offscreen", 150);
+}
+void BM_ColdStartWindow(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run under xvfb-run for the window figure");
+        return;
+    }
+    // A window as a player gets one: not the offscreen driver the bench runner picks.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    ColdStart(state, "", "window", 200);
+    if (driver) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
 }
 BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdStartOffscreen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory of a run of self-play (all levels in turn, ads on), in MB.
 void PeakMemory(benchmark::State& state, const std::string& mode, const std::string& frames) {
@@ -140,4 +176,4 @@ BENCHMARK(BM_PeakMemoryPlayingOffscreen)->Iterations(1)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_GOALS();

@@ -1,7 +1,9 @@
-// Tween update cost against a bare loop that eases the same floats, and heap allocations per
-// frame and per started tween once the pool is warm.
+// Tween update cost against a bare loop that eases the same floats with the formulas written
+// out, for one easing and for mixed easings; heap allocations per frame and per started tween
+// once the pool is warm.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/Goals.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
@@ -20,15 +23,58 @@ constexpr int kTweens = 100'000;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kLongDuration = 1e6f;  // never ends while the benchmark runs
 constexpr Ease kEase = engine::kDefaultEase;
+// What our update may cost over the bare loop: a tween is a setter call through a function
+// object, a clock, loops and callbacks.
+constexpr double kGoalRatio = 2.0;
 
+// The easings of the mixed case, one after the other over the tweens.
+constexpr Ease kMixed[] = {Ease::Linear,  Ease::OutQuad,   Ease::InQuad,  Ease::InOutQuad,
+                           Ease::OutSine, Ease::InOutSine, Ease::OutCubic};
+constexpr int kMixedCount = int(sizeof(kMixed) / sizeof(kMixed[0]));
+
+Ease EaseOf(int i, bool mixed) {
+    return mixed ? kMixed[i % kMixedCount] : kEase;
+}
+
+// The same formulas written out, as a hand-made loop would have them.
+inline float BareEase(int kind, float t) {
+    constexpr float kPi = 3.14159265f;
+    switch (kind) {
+        case 0:
+            return t;
+        case 1:
+            return t * (2 - t);
+        case 2:
+            return t * t;
+        case 3:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case 4:
+            return std::sin(t * kPi / 2);
+        case 5:
+            return -0.5f * (std::cos(kPi * t) - 1);
+        default: {
+            const float u = t - 1;
+            return u * u * u + 1;
+        }
+    }
+}
+
+// Both update loops run for one easing and for mixed easings, five times each.
+void OneAndMixed(benchmark::internal::Benchmark* b) {
+    b->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+    b->ReportAggregatesOnly(true);
+}
+
+// 100,000 tweens of floats, all with the default easing or with the easings mixed (arg 1).
 void TweenUpdate(benchmark::State& state) {
+    const bool mixed = state.range(0) != 0;
     std::vector<float> values(kTweens, 0.0f);
     engine::TweenManager tweens;
     tweens.Reserve(kTweens);
     for (int i = 0; i < kTweens; ++i) {
         float* v = &values[i];
         tweens.To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f + i % 7, kLongDuration)
-            .SetEase(kEase);
+            .SetEase(EaseOf(i, mixed));
     }
     tweens.Update(engine::UpdateType::Normal, kFrame, kFrame);  // every tween begins
     const uint64_t before = benchsupport::HeapAllocations();
@@ -42,27 +88,31 @@ void TweenUpdate(benchmark::State& state) {
         static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(TweenUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(TweenUpdate)->Apply(OneAndMixed);
 
-// The least a hand-written tween does: advance its clock, ease, write the float.
+// The least a hand-written tween does: advance its clock, ease with the formula written out,
+// write the float into a plain array. The duration's inverse is kept, as a hand-made loop
+// would keep it.
 void BareEasingLoop(benchmark::State& state) {
+    const bool mixed = state.range(0) != 0;
     std::vector<float> values(kTweens, 0.0f), elapsed(kTweens, 0.0f),
-        duration(kTweens, kLongDuration), from(kTweens, 0.0f), change(kTweens);
-    for (int i = 0; i < kTweens; ++i) change[i] = 1.0f + i % 7;
+        inverseDuration(kTweens, 1 / kLongDuration), from(kTweens, 0.0f), change(kTweens);
+    std::vector<int> kind(kTweens);
+    for (int i = 0; i < kTweens; ++i) {
+        change[i] = 1.0f + i % 7;
+        kind[i] = mixed ? i % kMixedCount : 1;  // 1: OutQuad, the default
+    }
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i) {
             elapsed[i] += kFrame;
-            values[i] = from[i] + change[i] * engine::Evaluate(kEase, elapsed[i] / duration[i]);
+            values[i] = from[i] + change[i] * BareEase(kind[i], elapsed[i] * inverseDuration[i]);
         }
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
-BENCHMARK(BareEasingLoop)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BareEasingLoop)->Apply(OneAndMixed);
 
 // Start a batch of short tweens with callbacks and delayed calls and run them to their end.
 void StartAndFinish(benchmark::State& state) {
@@ -97,22 +147,27 @@ void StartAndFinish(benchmark::State& state) {
 }
 BENCHMARK(StartAndFinish)->Unit(benchmark::kMicrosecond);
 
-// Prints the console table, then the ratio of the two update loops' median times.
+// Prints the console table, then the ratio of the update loops' median CPU times as goals.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                _perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+                _perIteration[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto tween = _perIteration.find("TweenUpdate");
-        const auto bare = _perIteration.find("BareEasingLoop");
-        if (tween != _perIteration.end() && bare != _perIteration.end() && bare->second > 0)
-            std::printf("tween update / bare easing loop, medians: %.2fx (goal <= 2x)\n",
-                        tween->second / bare->second);
+        for (const char* arg : {"mixed:0", "mixed:1"}) {
+            const auto tween = _perIteration.find(std::string("TweenUpdate/") + arg);
+            const auto bare = _perIteration.find(std::string("BareEasingLoop/") + arg);
+            if (tween == _perIteration.end() || bare == _perIteration.end() || bare->second <= 0)
+                continue;
+            benchsupport::Goal(std::string("tween update / bare inline easing loop, ") +
+                                   (arg[6] == '1' ? "mixed easings" : "one easing"),
+                               tween->second / bare->second, kGoalRatio, "x");
+        }
     }
 
 private:
@@ -127,5 +182,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    benchsupport::PrintGoals();
     return 0;
 }

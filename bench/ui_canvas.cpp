@@ -1,7 +1,13 @@
 // A game screen's UI per frame: fitting and layout, then the draw list (tints, group alpha,
-// masks, text reuse), for a canvas like the gameplay page; and mask clipping alone.
+// masks, text reuse), for a canvas like the gameplay page, unchanged, with one text changed and
+// wholly rebuilt; and mask clipping alone.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "bench/support/Goals.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -72,21 +78,50 @@ void BuildScreen(World& world) {
     scroll.SetContent(&content);
 }
 
+double ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) * 1e-3;
+}
+
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+enum class Change { Nothing, OneText, Everything };
+
+// One frame of UI work, layout and draw list: with nothing changed on the canvas, with one
+// text changed, and with the whole canvas marked changed (what every frame cost before the
+// canvas kept its work).
 void CanvasFrame(benchmark::State& state) {
+    const auto change = static_cast<Change>(state.range(0));
     World world;
     world.Log().SetStderrLevel(LogType::Error);
     UiSystem& ui = world.Module<UiSystem>();
     ui.SetScreenSize({1080, 1920});
     BuildScreen(world);
     world.Step(1.0f / 60);  // lays text out and fills the atlas once
+    Canvas& canvas = *ui.Canvases().front();
+    Text& level = *world.FindObject("Level")->GetComponent<Text>();
+    std::vector<double> times;
+    int frame = 0;
     for (auto _ : state) {
+        const double start = ThreadMicroseconds();
+        if (change == Change::OneText) level.SetText(++frame % 2 ? "8" : "7");
+        if (change == Change::Everything) canvas.MarkChanged();
         ui.UpdateLayout();
         benchmark::DoNotOptimize(ui.BuildDrawList().Vertices().data());
+        times.push_back(ThreadMicroseconds() - start);
     }
+    state.counters["median_us"] = Median(times);
     state.counters["vertices"] = static_cast<double>(ui.DrawList().Vertices().size());
     state.counters["batches"] = static_cast<double>(ui.DrawList().Batches().size());
+    if (change == Change::Nothing)
+        benchsupport::Goal("UI frame, nothing changed on a 50-graphic canvas", Median(times), 5,
+                           "us");
 }
-BENCHMARK(CanvasFrame);
+BENCHMARK(CanvasFrame)->ArgName("nothing_text_all")->Arg(0)->Arg(1)->Arg(2);
 
 void ClipRadialFills(benchmark::State& state) {
     UiMesh fills, out;
@@ -106,4 +141,4 @@ BENCHMARK(ClipRadialFills);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_GOALS();

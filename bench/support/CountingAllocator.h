@@ -1,84 +1,57 @@
 #pragma once
 // Counts every heap allocation of the benchmark program that includes it (once: each benchmark
-// is one file), so a benchmark can report allocations per frame or per operation.
+// is one file), at malloc: these definitions take the place of the C library's for the whole
+// process, so what Bullet, SQLite, FreeType, SDL and operator new allocate is counted alike.
+// The work is passed on to glibc's own entry points.
 #include <stdlib.h>
 
-#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
-namespace {
-
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
 }
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = nullptr;
-    const std::size_t alignment = std::max(sizeof(void*), static_cast<std::size_t>(align));
-    return posix_memalign(&p, alignment, size ? size : 1) == 0 ? p : nullptr;
-}
-
-}  // namespace
-
-// Every allocation of the process is counted; the frames below read the count around each one.
-void* operator new(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = AllocateAligned(size, align)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-// GCC pairs the inlined malloc above with these frees and takes them for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace benchsupport {
+inline std::atomic<uint64_t> gAllocations{0};
 // Allocations made so far by the whole program.
 inline uint64_t HeapAllocations() {
     return gAllocations.load(std::memory_order_relaxed);
 }
 }  // namespace benchsupport
+
+extern "C" {
+void* malloc(size_t size) noexcept {
+    benchsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) noexcept {
+    benchsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) noexcept {
+    benchsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) noexcept {
+    benchsupport::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    return memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+    void* p = memalign(alignment, size);
+    if (!p) return 12;  // ENOMEM
+    *out = p;
+    return 0;
+}
+void free(void* p) noexcept {
+    __libc_free(p);
+}
+}

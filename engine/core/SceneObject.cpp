@@ -54,6 +54,7 @@ void SceneObject::RefreshActive() {
     const bool now = _activeSelf && (!parent || parent->Owner()._activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    _transform->OnActiveChanged();
     if (!Awake()) {
         for (Transform* child : _transform->Children()) child->Owner().RefreshActive();
         return;

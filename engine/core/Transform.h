@@ -75,6 +75,8 @@ public:
 protected:
     // For subclasses that derive more state from the pose (rect layouts).
     virtual void OnTransformChanged() {}
+    // The object became active or inactive in the hierarchy.
+    virtual void OnActiveChanged() {}
 
 private:
     friend class SceneObject;

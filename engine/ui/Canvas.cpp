@@ -16,6 +16,7 @@ void Canvas::Reflect(FieldVisitor& v) {
 void Canvas::SetSortOrder(int order) {
     if (order == _sortOrder) return;
     _sortOrder = order;
+    _changed = true;
     if (IsActiveAndEnabled()) GetWorld().Module<UiSystem>().SortCanvases();
 }
 
@@ -44,6 +45,18 @@ void Canvas::FitToScreen(const Vec2& screenSize) {
     if (rect->LocalRotation() != kIdentity) rect->SetLocalRotation(kIdentity);
 }
 
+Canvas* RootCanvasOf(const Transform& t) {
+    Canvas* root = nullptr;
+    for (const Transform* at = &t; at; at = at->Parent())
+        if (Canvas* canvas = at->Owner().GetComponent<Canvas>(); canvas && canvas->Enabled())
+            root = canvas;
+    return root;
+}
+
+void MarkCanvasChanged(const Component& component) {
+    if (Canvas* canvas = RootCanvasOf(component.GetTransform())) canvas->MarkChanged();
+}
+
 void Canvas::OnCreate() {
     if (Result<void> repaired = _scaler.Repair(); !repaired) {
         GetWorld().Log().Error("UI: canvas '" + ObjectPath(Owner()) +
@@ -56,6 +69,7 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
+    _changed = true;
     GetWorld().Module<UiSystem>().AddCanvas(*this);
 }
 void Canvas::OnDisable() {

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // The root of a UI tree drawn over the scene (a screen-space overlay). Its rect is sized to the
 // screen in canvas units and scaled so that world units under it are screen pixels, origin at
@@ -29,14 +33,34 @@ public:
     // Sizes and places the canvas's rect for a screen; cheap when nothing changed.
     void FitToScreen(const Vec2& screenSize);
 
+    // Something under the canvas changed: it lays out and builds its draw list again in the
+    // next frame. A canvas in which nothing changed does neither.
+    void MarkChanged() { _changed = true; }
+    bool Changed() const { return _changed; }
+    // How often it has laid itself out and built its draw list.
+    uint64_t LayoutPasses() const { return _layoutPasses; }
+    uint64_t DrawListBuilds() const { return _drawListBuilds; }
+    // Its own triangles as of its last build (a root canvas's, nested canvases included).
+    const UiDrawList& OwnDrawList() const { return _drawList; }
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class UiSystem;
     int _sortOrder = 0;
+    bool _changed = true;
+    uint64_t _layoutPasses = 0;
+    uint64_t _drawListBuilds = 0;
+    UiDrawList _drawList;
     CanvasScaler _scaler;
     float _scaleFactor = 1;
 };
+
+// The root canvas that draws `t`, or nullptr when it is under none.
+Canvas* RootCanvasOf(const Transform& t);
+// Marks the root canvas above the component's object changed.
+void MarkCanvasChanged(const Component& component);
 
 }  // namespace engine

@@ -19,7 +19,10 @@ float Sane(float alpha) {
 }  // namespace
 
 void CanvasGroup::SetAlpha(float alpha) {
-    _alpha = Sane(alpha);
+    const float sane = Sane(alpha);
+    if (sane == _alpha) return;
+    _alpha = sane;
+    MarkCanvasChanged(*this);
 }
 float CanvasGroup::EffectiveAlpha() const {
     return Sane(_alpha);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -16,11 +17,18 @@ public:
     // The alpha clamped to 0..1 even when a file set it out of range.
     float EffectiveAlpha() const;
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool v) { _interactable = v; }
+    void SetInteractable(bool v) { Set(_interactable, v); }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v) { Set(_blocksRaycasts, v); }
+
+    void OnEnable() override { MarkCanvasChanged(*this); }
+    void OnDisable() override { MarkCanvasChanged(*this); }
 
 private:
+    void Set(bool& field, bool v) {
+        if (field != v) field = v, MarkCanvasChanged(*this);
+    }
+
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

@@ -25,12 +25,12 @@ void CanvasMeshSink::Add(const UiMesh& localMesh, const UiTextureKey& texture) {
     }
     _world.indices = localMesh.indices;
     if (!_clipped) {
-        _list.Append(_world, texture);
+        _list->Append(_world, texture);
         return;
     }
     _clippedMesh.Clear();
     ClipMesh(_world, _clip, _clippedMesh);
-    _list.Append(_clippedMesh, texture);
+    _list->Append(_clippedMesh, texture);
 }
 
 }  // namespace engine

@@ -9,7 +9,9 @@ namespace engine {
 // them to the masks above it and appends them to the draw list.
 class CanvasMeshSink final : public UiMeshSink {
 public:
-    explicit CanvasMeshSink(UiDrawList& list) : _list(list) {}
+    explicit CanvasMeshSink(UiDrawList& list) : _list(&list) {}
+    // Where the next graphics go.
+    void SetList(UiDrawList& list) { _list = &list; }
 
     // For the graphic about to populate: its local-to-world matrix, the colour its vertices
     // are multiplied by, and the clip rect (when `clipped`).
@@ -17,7 +19,7 @@ public:
     void Add(const UiMesh& localMesh, const UiTextureKey& texture) override;
 
 private:
-    UiDrawList& _list;
+    UiDrawList* _list;
     Mat4 _matrix{1};
     Color _modulate;
     bool _clipped = false;

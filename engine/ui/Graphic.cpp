@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -7,6 +8,22 @@ namespace engine {
 void Graphic::Reflect(FieldVisitor& v) {
     Field(v, "color", _color);
     Field(v, "raycastTarget", _raycastTarget);
+}
+
+void Graphic::SetColor(const Color& color) {
+    if (color == _color) return;
+    _color = color;
+    SetDirty();
+}
+
+void Graphic::SetTint(const Color& tint) {
+    if (tint == _tint) return;
+    _tint = tint;
+    SetDirty();
+}
+
+void Graphic::SetDirty() const {
+    MarkCanvasChanged(*this);
 }
 
 RectTransform* Graphic::GetRectTransform() const {

@@ -21,18 +21,26 @@ public:
     void Reflect(FieldVisitor& v) override;
 
     Color GetColor() const { return _color; }
-    void SetColor(const Color& color) { _color = color; }
+    void SetColor(const Color& color);
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool v) { _raycastTarget = v; }
     // A multiplier set by a control (a pressed button's tint); not saved.
     Color Tint() const { return _tint; }
-    void SetTint(const Color& tint) { _tint = tint; }
+    void SetTint(const Color& tint);
 
     RectTransform* GetRectTransform() const;
     // Emits the graphic's triangles in white; the canvas multiplies in the colour, the tint
     // and the groups' alpha. `pixelsPerUnit`: screen pixels per local unit, for graphics that
     // rasterise (text).
     virtual void Populate(UiMeshSink& sink, float pixelsPerUnit) = 0;
+
+    void OnEnable() override { SetDirty(); }
+    void OnDisable() override { SetDirty(); }
+
+protected:
+    // What the graphic draws changed: its canvas builds its draw list again. Every setter
+    // that changes what Populate emits calls it.
+    void SetDirty() const;
 
 private:
     Color _color = Color::White();

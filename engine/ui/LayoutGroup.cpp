@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEnumNames.h"
@@ -24,6 +25,15 @@ void LayoutGroup::SetSettings(const LinearLayoutSettings& settings) {
     const RectAxis axis = _settings.axis;
     _settings = settings;
     _settings.axis = axis;
+    MarkCanvasChanged(*this);
+}
+
+void LayoutGroup::OnEnable() {
+    MarkCanvasChanged(*this);
+}
+
+void LayoutGroup::OnDisable() {
+    MarkCanvasChanged(*this);
 }
 
 void LayoutGroup::Apply() {

@@ -19,6 +19,9 @@ public:
     void SetSettings(const LinearLayoutSettings& settings);
     void Apply();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     explicit LayoutGroup(RectAxis axis) { _settings.axis = axis; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -11,7 +12,12 @@ public:
     void Reflect(FieldVisitor& v) override;
 
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
-    void SetShowMaskGraphic(bool v) { _showMaskGraphic = v; }
+    void SetShowMaskGraphic(bool v) {
+        if (v != _showMaskGraphic) _showMaskGraphic = v, MarkCanvasChanged(*this);
+    }
+
+    void OnEnable() override { MarkCanvasChanged(*this); }
+    void OnDisable() override { MarkCanvasChanged(*this); }
 
 private:
     bool _showMaskGraphic = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 
 namespace engine {
@@ -63,7 +64,17 @@ void RectTransform::SyncLayout() {
     }
 }
 
+void RectTransform::OnActiveChanged() {
+    MarkCanvasChanged(*this);
+}
+
 void RectTransform::OnTransformChanged() {
+    // The canvas it is under now lays out and draws again, and the one it left, if it moved
+    // to another.
+    Canvas* canvas = RootCanvasOf(*this);
+    if (Canvas* before = _canvas.Get(); before && before != canvas) before->MarkChanged();
+    if (canvas) canvas->MarkChanged();
+    _canvas = canvas;
     _rectValid = false;  // a new parent, or a parent resized, changes the rect
     if (_needsSync) return;
     const Vec3 local = LocalPosition();

@@ -13,6 +13,8 @@ namespace engine {
 // match. Loads and copies set the fields directly, so the anchored position is what a file
 // says, and the local position follows at the next SyncLayout (the UI runs one every frame,
 // and the getters here run it first).
+class Canvas;
+
 class RectTransform : public Transform {
     ENGINE_COMPONENT(RectTransform)
 public:
@@ -52,6 +54,8 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    // Shown or hidden, it changes its canvas's layout even without a graphic of its own.
+    void OnActiveChanged() override;
 
 private:
     RectTransform* ParentRect() const;
@@ -69,6 +73,7 @@ private:
     bool _needsSync = true;   // the fields were set directly; the local position must follow
     mutable Rect _rect;
     mutable bool _rectValid = false;
+    Ref<Canvas> _canvas;  // the root canvas it was last under
 };
 
 }  // namespace engine

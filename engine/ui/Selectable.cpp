@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
@@ -14,8 +15,27 @@ void Selectable::Reflect(FieldVisitor& v) {
 }
 
 void Selectable::SetInteractable(bool v) {
+    if (v != _interactable) MarkCanvasChanged(*this);
     _interactable = v;
-    if (!v) _pressed = false;
+    if (!v) SetPressed(false);
+}
+
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+    _targetGraphic = graphic;
+    MarkCanvasChanged(*this);
+}
+
+void Selectable::SetColor(Color& field, const Color& c) {
+    if (field == c) return;
+    field = c;
+    MarkCanvasChanged(*this);
+}
+
+// The tint follows the state when the canvas next builds its draw list.
+void Selectable::SetPressed(bool pressed) {
+    if (pressed == _pressed) return;
+    _pressed = pressed;
+    MarkCanvasChanged(*this);
 }
 
 bool Selectable::IsInteractable() const {
@@ -43,15 +63,15 @@ void Selectable::OnCreate() {
 }
 
 void Selectable::OnDisable() {
-    _pressed = false;
+    SetPressed(false);
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
-    if (IsInteractable()) _pressed = true;
+    if (IsInteractable()) SetPressed(true);
 }
 
 void Selectable::OnPointerUp(const PointerEventData&) {
-    _pressed = false;
+    SetPressed(false);
 }
 
 }  // namespace engine

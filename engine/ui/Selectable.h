@@ -18,13 +18,13 @@ public:
 
     // The graphic tinted by the state; the graphic on the same object unless set.
     Graphic* TargetGraphic() const { return _targetGraphic.Get(); }
-    void SetTargetGraphic(Graphic* graphic) { _targetGraphic = graphic; }
+    void SetTargetGraphic(Graphic* graphic);
     Color NormalColor() const { return _normalColor; }
-    void SetNormalColor(const Color& c) { _normalColor = c; }
+    void SetNormalColor(const Color& c) { SetColor(_normalColor, c); }
     Color PressedColor() const { return _pressedColor; }
-    void SetPressedColor(const Color& c) { _pressedColor = c; }
+    void SetPressedColor(const Color& c) { SetColor(_pressedColor, c); }
     Color DisabledColor() const { return _disabledColor; }
-    void SetDisabledColor(const Color& c) { _disabledColor = c; }
+    void SetDisabledColor(const Color& c) { SetColor(_disabledColor, c); }
 
     // Tints the target graphic for the current state; `groupsInteractable` is what the canvas
     // groups above say. The UI runs it once a frame, before drawing.
@@ -36,6 +36,9 @@ public:
     void OnPointerUp(const PointerEventData& data) override;
 
 private:
+    void SetColor(Color& field, const Color& c);
+    void SetPressed(bool pressed);
+
     bool _interactable = true;
     Ref<Graphic> _targetGraphic;
     Color _normalColor = Color::White();

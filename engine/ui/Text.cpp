@@ -26,12 +26,14 @@ void Text::Reflect(FieldVisitor& v) {
     Field(v, "minSize", _settings.minSize);
     Field(v, "maxSize", _settings.maxSize);
     _dirty = true;
+    SetDirty();
 }
 
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
     _dirty = true;
+    SetDirty();
 }
 
 void Text::SetFontFamily(std::string family) {
@@ -39,6 +41,7 @@ void Text::SetFontFamily(std::string family) {
     _systemFont = nullptr;
     _reportedFont = false;
     _dirty = true;
+    SetDirty();
 }
 
 void Text::SetFontStyle(FontStyle style) {
@@ -46,11 +49,13 @@ void Text::SetFontStyle(FontStyle style) {
     _systemFont = nullptr;
     _reportedFont = false;
     _dirty = true;
+    SetDirty();
 }
 
 void Text::SetFont(Font* font) {
     _font = font;
     _dirty = true;
+    SetDirty();
 }
 
 Result<void> Text::SetSettings(const TextSettings& settings) {
@@ -58,6 +63,7 @@ Result<void> Text::SetSettings(const TextSettings& settings) {
     _settings = settings;
     _reportedSettings = false;
     _dirty = true;
+    SetDirty();
     return {};
 }
 
@@ -70,6 +76,7 @@ Result<void> Text::SetFontSize(float size) {
 void Text::SetAlignment(Alignment alignment) {
     _settings.alignment = alignment;
     _dirty = true;
+    SetDirty();
 }
 
 Font* Text::ResolvedFont() {

@@ -22,4 +22,20 @@ void UiDrawList::Append(const UiMesh& mesh, const UiTextureKey& texture) {
     }
 }
 
+void UiDrawList::Append(const UiDrawList& other) {
+    const auto base = static_cast<uint32_t>(_vertices.size());
+    const auto firstIndex = static_cast<uint32_t>(_indices.size());
+    _vertices.insert(_vertices.end(), other._vertices.begin(), other._vertices.end());
+    for (uint32_t i : other._indices) _indices.push_back(base + i);
+    for (const UiDrawBatch& batch : other._batches) {
+        if (!_batches.empty() && _batches.back().texture == batch.texture &&
+            _batches.back().firstIndex + _batches.back().indexCount ==
+                firstIndex + batch.firstIndex) {
+            _batches.back().indexCount += batch.indexCount;
+        } else {
+            _batches.push_back({batch.texture, firstIndex + batch.firstIndex, batch.indexCount});
+        }
+    }
+}
+
 }  // namespace engine

@@ -21,6 +21,8 @@ public:
     void Clear();
     // Appends triangles already in screen pixels; joins the last batch when the texture matches.
     void Append(const UiMesh& screenMesh, const UiTextureKey& texture);
+    // Appends another list's triangles after these, batches joined where textures meet.
+    void Append(const UiDrawList& other);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }

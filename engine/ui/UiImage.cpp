@@ -22,9 +22,28 @@ void UiImage::Reflect(FieldVisitor& v) {
     Field(v, "fillClockwise", _fill.clockwise);
 }
 
+void UiImage::SetSprite(Sprite* sprite) {
+    if (sprite == _sprite.Get()) return;
+    _sprite = sprite;
+    SetDirty();
+}
+
+void UiImage::SetType(ImageType type) {
+    if (type == _type) return;
+    _type = type;
+    SetDirty();
+}
+
+void UiImage::SetFillClockwise(bool v) {
+    if (v == _fill.clockwise) return;
+    _fill.clockwise = v;
+    SetDirty();
+}
+
 void UiImage::SetFillMethod(FillMethod method) {
     _fill.method = method;
     if (!FillOriginFits(method, _fill.origin)) _fill.origin = DefaultFillOrigin(method);
+    SetDirty();
 }
 
 Result<void> UiImage::SetFillOrigin(FillOrigin origin) {
@@ -34,11 +53,15 @@ Result<void> UiImage::SetFillOrigin(FillOrigin origin) {
                                   std::string(EnumToString(_fill.method)) + " fill");
     }
     _fill.origin = origin;
+    SetDirty();
     return {};
 }
 
 void UiImage::SetFillAmount(float amount) {
-    _fill.amount = std::isnan(amount) ? 0.0f : Clamp01(amount);
+    const float clamped = std::isnan(amount) ? 0.0f : Clamp01(amount);
+    if (clamped == _fill.amount) return;
+    _fill.amount = clamped;
+    SetDirty();
 }
 
 void UiImage::Populate(UiMeshSink& sink, float) {

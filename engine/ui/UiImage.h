@@ -13,9 +13,9 @@ public:
     void Reflect(FieldVisitor& v) override;
 
     Sprite* GetSprite() const { return _sprite.Get(); }
-    void SetSprite(Sprite* sprite) { _sprite = sprite; }
+    void SetSprite(Sprite* sprite);
     ImageType GetType() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type);
     FillMethod GetFillMethod() const { return _fill.method; }
     // Also puts the origin back to the method's default when it no longer fits.
     void SetFillMethod(FillMethod method);
@@ -25,7 +25,7 @@ public:
     float FillAmount() const { return _fill.amount; }
     void SetFillAmount(float amount);  // clamped to 0..1
     bool FillClockwise() const { return _fill.clockwise; }
-    void SetFillClockwise(bool v) { _fill.clockwise = v; }
+    void SetFillClockwise(bool v);
 
     void Populate(UiMeshSink& sink, float pixelsPerUnit) override;
 

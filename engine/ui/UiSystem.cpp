@@ -91,19 +91,29 @@ Result<Font*> UiSystem::GetFont(std::string_view family, FontStyle style) {
     return found->second.font.get();
 }
 
+// A canvas coming or going may make another one a root or a nested one: all build again.
+void UiSystem::ChangeAllCanvases() {
+    for (const Ref<Canvas>& c : _canvases)
+        if (c) c->MarkChanged();
+    _drawListStale = true;
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
     for (const Ref<Canvas>& c : _canvases) {
         if (c.Get() == &canvas) return;
     }
     _canvases.emplace_back(&canvas);
     SortCanvases();
+    ChangeAllCanvases();
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(_canvases, [&](const Ref<Canvas>& c) { return !c || c.Get() == &canvas; });
+    ChangeAllCanvases();
 }
 
 void UiSystem::SortCanvases() {
+    _drawListStale = true;
     std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
     std::stable_sort(
         _canvases.begin(), _canvases.end(),
@@ -129,15 +139,43 @@ void UiSystem::UpdateLayout() {
         RectTransform* rect = canvas->GetRectTransform();
         if (!rect) continue;
         canvas->FitToScreen(screen);
+        if (!canvas->Changed()) continue;
+        ++canvas->_layoutPasses;
         rect->SyncLayout();
         RunLayoutGroups(*rect);
     }
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
+    bool rebuilt = false;
+    for (const Ref<Canvas>& canvas : _canvases) {
+        if (!canvas || !canvas->Changed() || !canvas->IsRoot() || !canvas->GetRectTransform())
+            continue;
+        BuildCanvas(*canvas);
+        rebuilt = true;
+    }
+    if (!rebuilt && !_drawListStale) return _drawList;
     _drawList.Clear();
-    Walk([this](SceneObject& object, const UiParts& parts, const UiNodeState& state) {
+    for (const Ref<Canvas>& canvas : _canvases)
+        if (canvas && canvas->IsRoot() && canvas->GetRectTransform())
+            _drawList.Append(canvas->_drawList);
+    _drawListStale = false;
+    return _drawList;
+}
+
+void UiSystem::BuildCanvas(Canvas& canvas) {
+    // Controls tint their graphics first, wherever those sit in the tree; what they change is
+    // drawn now, not again next frame.
+    auto tint = [](SceneObject&, const UiParts& parts, const UiNodeState& state) {
         if (parts.selectable) parts.selectable->UpdateVisual(state.interactable);
+    };
+    WalkCanvas(canvas, tint);
+    // A change made while it builds (by a graphic as it populates) marks it for next frame.
+    canvas._changed = false;
+    ++canvas._drawListBuilds;
+    canvas._drawList.Clear();
+    _sink.SetList(canvas._drawList);
+    auto visit = [this](SceneObject& object, const UiParts& parts, const UiNodeState& state) {
         Graphic* graphic = parts.graphic;
         if (!graphic || !graphic->IsActiveAndEnabled() || state.alpha <= 0) return;
         if (parts.mask && parts.mask->Enabled() && !parts.mask->ShowMaskGraphic()) return;
@@ -152,8 +190,8 @@ const UiDrawList& UiSystem::BuildDrawList() {
         // pulses is scaled as a picture instead of filling the atlas with a size per frame.
         if (Magnitude(t.TransformVector(vec3::Right)) > 0)
             graphic->Populate(_sink, state.canvasScale);
-    });
-    return _drawList;
+    };
+    WalkCanvas(canvas, visit);
 }
 
 void UiSystem::OnRender() {

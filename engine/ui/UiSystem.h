@@ -40,7 +40,9 @@ struct UiNodeState {
 
 // The world's UI: the screen and its safe area, the fonts, the canvases. Each frame, after the
 // late update, it fits the canvases to the screen and runs the layout groups; at render time
-// it builds the draw list of every canvas, in sort order and sibling order.
+// it builds the draw list of every canvas, in sort order and sibling order. A canvas in which
+// nothing changed since its last build (see Canvas::MarkChanged) keeps its layout and its
+// triangles, and a frame in which no canvas changed keeps the whole list.
 class UiSystem final : public WorldModule {
 public:
     explicit UiSystem(World& world);
@@ -83,16 +85,20 @@ public:
     // draw order.
     template <class Visit>
     void Walk(Visit&& visit) {
-        for (const Ref<Canvas>& canvas : _canvases) {
-            if (canvas && canvas->IsRoot() && canvas->GetRectTransform()) {
-                UiNodeState root;
-                root.canvasScale = canvas->ScaleFactor();
-                WalkFrom(canvas->GetTransform(), root, visit);
-            }
-        }
+        for (const Ref<Canvas>& canvas : _canvases)
+            if (canvas && canvas->IsRoot() && canvas->GetRectTransform())
+                WalkCanvas(*canvas, visit);
     }
 
 private:
+    template <class Visit>
+    void WalkCanvas(Canvas& canvas, Visit& visit) {
+        UiNodeState root;
+        root.canvasScale = canvas.ScaleFactor();
+        WalkFrom(canvas.GetTransform(), root, visit);
+    }
+    void BuildCanvas(Canvas& canvas);
+    void ChangeAllCanvases();
     template <class Visit>
     void WalkFrom(Transform& t, UiNodeState state, Visit& visit);
     void RunLayoutGroups(Transform& t);
@@ -111,6 +117,7 @@ private:
 
     UiPartFinder _parts;
     UiDrawList _drawList;
+    bool _drawListStale = true;  // a canvas came, went or moved in the order
     CanvasMeshSink _sink{_drawList};
     void DrawOver(Renderer& renderer);
     std::unique_ptr<UiRenderer> _uiRenderer;

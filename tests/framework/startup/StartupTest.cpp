@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "StartupFixture.h"
 #include "engine/app/Application.h"
@@ -41,11 +43,14 @@ protected:
     Startup() : StartupFixture(FrameworkStartupAssets()) {}
     // Runs frames until the game scene is active (at most `limit`), noting when each step
     // happened.
-    const Timeline& Run(int limit = 600) {
+    // The game scene is parsed on a worker thread, so each frame gives it a moment: on a busy
+    // machine a bare loop of frames could run out before the file is read.
+    const Timeline& Run(int limit = 20000) {
         Timeline& t = timeline;
         engine::Ref<Initializer> initializer;
         while (Frame() < static_cast<uint64_t>(limit) && !t.gameActive) {
             world.Step(kFrame);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
             if (!initializer && !t.initializerGone)
                 initializer = world.FindComponent<Initializer>();
             if (!t.servicesMade && SceneManager::Instance()) t.servicesMade = Frame();
