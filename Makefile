@@ -4,7 +4,7 @@ JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
 
-.PHONY: all deps configure build run test bench test-asan test-arm64 web serve-web test-web clean
+.PHONY: all deps configure build run test bench test-asan test-arm64 fuzz soak kill-test web serve-web test-web clean
 
 all: build
 
@@ -39,6 +39,27 @@ test-arm64:
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake $(CMAKE_ARGS) >/dev/null
 	@cmake --build build-arm64 -j $(JOBS)
 	@ctest --test-dir build-arm64 --output-on-failure -j $(JOBS)
+
+# Reliability runs, as long as asked: FUZZ_SECONDS per loader, LEVELS of self-play under the
+# sanitizers, KILLS of the game at random moments.
+FUZZ_SECONDS ?= 60
+LEVELS  ?= 1000
+KILLS   ?= 200
+SANITIZED = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  $(MAKE) --no-print-directory build BUILD=build-asan \
+	  CMAKE_ARGS="-DCRANEHOUSE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
+
+fuzz:
+	@$(SANITIZED)
+	@build-asan/tests/fuzz/fuzz_loaders --seconds $(FUZZ_SECONDS) --seed $$(date +%s)
+
+soak:
+	@$(SANITIZED)
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  scripts/soak build-asan/game/cranehouse --levels $(LEVELS)
+
+kill-test: build
+	@scripts/kill-test $(BUILD)/game/cranehouse --kills $(KILLS)
 
 # The browser build: libraries from Debian's source packages (built once into build-web/deps),
 # then the game as a page in build-web/game/game (cranehouse.html, .js, .wasm, .data).

@@ -6,6 +6,7 @@
 
 #include "engine/app/AppLifecycle.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/StopSignals.h"
 #include "engine/app/WindowEvents.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
@@ -55,6 +56,7 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     options.dataDir = ResolveDataDir(options, program);
     options.assetsDir =
         ResolveAssetsDir(options, argc > 0 ? argv[0] : program.name.c_str(), program);
+    const StopSignals signals;  // before SDL starts, so that it installs none of its own
 
     // On the heap: in a browser the frames go on after this call's stack has been given back.
     auto worldOwner = std::make_unique<World>(options.seed.value_or(
@@ -90,8 +92,11 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     }
     RunFrames(world, app);
     const int code = app.ExitCode();
-    trace.Write("exit",
-                {{"code", code}, {"frames", static_cast<long long>(world.GetTime().FrameCount())}});
+    const auto frames = static_cast<long long>(world.GetTime().FrameCount());
+    if (const int signal = StopSignals::Pending())
+        trace.Write("exit", {{"code", code}, {"frames", frames}, {"signal", StopSignalName(signal)}});
+    else
+        trace.Write("exit", {{"code", code}, {"frames", frames}});
     return code;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/StopSignals.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -21,6 +22,11 @@ void RunFrames(World& world, Application& app) {
     const bool fixed = options.headless || options.frames.has_value();
     auto last = Clock::now();
     while (!app.QuitRequested()) {
+        if (const int signal = StopSignals::Pending()) {
+            world.Log().Warning(fmt::format("{}: stopping", StopSignalName(signal)));
+            app.RequestQuit(128 + signal);
+            break;
+        }
         float delta = 1.0f / 60.0f;
         if (!fixed) {
             const int fps = world.GetTime().TargetFrameRate();

@@ -22,6 +22,7 @@ void Audio::SetListener(AudioListener* listener) {
 
 void Audio::OnEndOfFrame() {
     _mixer.Update(GetWorld().GetTime().UnscaledDeltaTime());
+    if (auto stalled = _mixer.TakeStallWarning()) GetWorld().Log().Warning(*stalled);
 }
 
 void RegisterAudioComponents(World& world) {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 
@@ -54,6 +55,27 @@ std::optional<std::string> AudioMixer::OpenDevice() {
 void AudioMixer::SetDeviceless() {
     _device.Close();
     _output = Output::Deviceless;
+}
+
+std::optional<std::string> AudioMixer::TakeStallWarning() {
+    return std::exchange(_stallWarning, std::nullopt);
+}
+
+void AudioMixer::GoSilent(std::string why) {
+    // The mixing thread, if any, has stopped reading: close it and mix on this thread, so
+    // sounds still end on time and the ring keeps draining.
+    _device.Close();
+    _output = Output::Silent;
+    _silentBuffer.resize(size_t(2 * kSilentChunkFrames));
+    _stallWarning = std::move(why);
+    DrainOnThisThread();
+}
+
+void AudioMixer::DrainOnThisThread() {
+    do {
+        MixInto(_silentBuffer.data(), 0);  // applies the ring without advancing any voice
+        FlushPending();
+    } while (!_pending.empty());
 }
 
 void AudioMixer::Update(float unscaledDelta) {
@@ -217,7 +239,7 @@ void AudioMixer::SetMasterVolume(float volume) {
     float master = UnitRange(volume);
     if (master == _masterVolume) return;
     _masterVolume = master;
-    for (const Slot& slot : _slots)
+    for (Slot& slot : _slots)
         if (slot.inUse) SendGains(slot);
 }
 
@@ -236,27 +258,78 @@ bool AudioMixer::HasEnded(const Slot& slot) const {
     return SerialOf(status) == slot.serial && FrameOf(status) == MixVoice::kEndedFrame;
 }
 
-void AudioMixer::SendGains(const Slot& slot) {
+bool AudioMixer::TrySendGains(Slot& slot) {
     const float gain = slot.mute ? 0.0f : slot.volume * _masterVolume;
-    Send({.kind = MixCommand::Kind::SetGains,
-          .voice = IndexOf(slot),
-          .left = gain * slot.gains.left,
-          .right = gain * slot.gains.right});
+    const float left = gain * slot.gains.left, right = gain * slot.gains.right;
+    if (left != slot.sentLeft || right != slot.sentRight) {
+        if (!_ring.TryPush({.kind = MixCommand::Kind::SetGains,
+                            .voice = IndexOf(slot),
+                            .left = left,
+                            .right = right}))
+            return false;
+        ++_commandsQueued;
+        slot.sentLeft = left;
+        slot.sentRight = right;
+    }
+    if (slot.gainsWaiting) {
+        slot.gainsWaiting = false;
+        --_gainsWaiting;
+    }
+    return true;
+}
+
+void AudioMixer::SendGains(Slot& slot) {
+    // Gains are a state, not an event: one waiting value per voice, the newest.
+    if (!_pending.empty() || !TrySendGains(slot)) {
+        if (!slot.gainsWaiting) {
+            slot.gainsWaiting = true;
+            ++_gainsWaiting;
+        }
+    }
 }
 
 void AudioMixer::Send(const MixCommand& command) {
-    ++_commandsQueued;
-    if (_pending.empty() && _ring.TryPush(command)) return;
+    Slot& slot = _slots[command.voice];
+    // The voice's waiting gains go first, so the mixing side sees the changes in their order.
+    if (slot.gainsWaiting && (_pending.empty() ? !TrySendGains(slot) : true)) {
+        const float gain = slot.mute ? 0.0f : slot.volume * _masterVolume;
+        _pending.push_back({.kind = MixCommand::Kind::SetGains,
+                            .voice = command.voice,
+                            .left = gain * slot.gains.left,
+                            .right = gain * slot.gains.right});
+        slot.sentLeft = _pending.back().left;
+        slot.sentRight = _pending.back().right;
+        slot.gainsWaiting = false;
+        --_gainsWaiting;
+    }
+    if (_pending.empty() && _ring.TryPush(command)) {
+        ++_commandsQueued;
+        return;
+    }
     _pending.push_back(command);
     FlushPending();
+    if (_output == Output::Silent)
+        DrainOnThisThread();
+    else if (_pending.size() >= kPendingLimit)
+        GoSilent("audio: the output took no sound for " + std::to_string(_pending.size()) +
+                 " changes; the game goes on without sound");
 }
 
 void AudioMixer::FlushPending() {
-    while (!_pending.empty() && _ring.TryPush(_pending.front())) _pending.pop_front();
+    while (!_pending.empty() && _ring.TryPush(_pending.front())) {
+        _pending.pop_front();
+        ++_commandsQueued;
+    }
+    if (!_pending.empty() || _gainsWaiting == 0) return;
+    for (Slot& slot : _slots)
+        if (slot.gainsWaiting && !TrySendGains(slot)) return;
 }
 
 void AudioMixer::Retire(Slot& slot) {
-    if (slot.samples) _retired.push_back({_commandsQueued, std::move(slot.samples)});
+    // Free once the mixing side has applied every change queued so far, the one that replaced
+    // these samples included.
+    if (slot.samples)
+        _retired.push_back({_commandsQueued + _pending.size(), std::move(slot.samples)});
     slot.samples.reset();
     slot.clipRate = 0;
 }

@@ -33,6 +33,10 @@ public:
     static constexpr int kDefaultSampleRate = 48000;
     static constexpr int kDefaultVoiceCount = 128;
     static constexpr int kDeviceBufferFrames = 1024;
+    static constexpr size_t kRingSize = 1024;
+    // Changes other than gains past a full ring; an output that leaves this many unread has
+    // stalled, and the mixer goes on silent rather than hold more.
+    static constexpr size_t kPendingLimit = 4 * kRingSize;
 
     explicit AudioMixer(int sampleRate = kDefaultSampleRate, int voiceCount = kDefaultVoiceCount);
     ~AudioMixer();
@@ -44,6 +48,11 @@ public:
     std::optional<std::string> OpenDevice();
     // Closes any device; from now on only MixInto calls advance the voices.
     void SetDeviceless();
+    // Set once the output stopped taking changes and the mixer went on silent; the text is for
+    // the caller to log, once.
+    std::optional<std::string> TakeStallWarning();
+    // Changes waiting for room in the ring (bounded: see kPendingLimit).
+    size_t PendingCommands() const { return _pending.size(); }
     bool HasDevice() const { return _device.IsOpen(); }
     int SampleRate() const { return _sampleRate; }
 
@@ -104,20 +113,25 @@ private:
         float volume = 1;
         StereoGains gains;
         uint32_t serial = 0;
+        // The gains the mixing side was last sent; a change waits here while the ring is full,
+        // and only the newest is sent.
+        float sentLeft = -1, sentRight = -1;
+        bool gainsWaiting = false;
     };
     struct Retired {
         uint64_t afterCommand;  // safe to free once the mixing thread has applied this many
         std::shared_ptr<const std::vector<float>> samples;
     };
-    static constexpr size_t kRingSize = 1024;
-
     Slot* Find(VoiceHandle voice);
     const Slot* Find(VoiceHandle voice) const;
     uint32_t IndexOf(const Slot& slot) const { return uint32_t(&slot - _slots.data()); }
     bool HasEnded(const Slot& slot) const;
     bool IsActive(const Slot& slot) const { return slot.started && !HasEnded(slot); }
     void Send(const MixCommand& command);
-    void SendGains(const Slot& slot);
+    void SendGains(Slot& slot);
+    bool TrySendGains(Slot& slot);
+    void GoSilent(std::string why);
+    void DrainOnThisThread();  // silent output only: no other thread mixes
     void Retire(Slot& slot);
     void FlushPending();
     void ReleaseRetired();
@@ -135,6 +149,8 @@ private:
     std::deque<MixCommand> _pending;  // waits here while the ring is full
     std::vector<Retired> _retired;
     uint64_t _commandsQueued = 0;
+    size_t _gainsWaiting = 0;  // slots with gainsWaiting set
+    std::optional<std::string> _stallWarning;
     std::vector<float> _silentBuffer;
 
     // Shared.

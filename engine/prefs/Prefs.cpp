@@ -1,12 +1,24 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/Trace.h"
+
 namespace engine {
 
 Prefs::Prefs(World& world) : Prefs(world, OpenFor(world)) {}
 
 Prefs::Prefs(World& world, std::unique_ptr<PrefsStore> store)
     : WorldModule(world), _store(std::move(store)) {
-    for (std::string& warning : _store->TakeWarnings()) world.Log().Warning(std::move(warning));
+    ReportWarnings();
+}
+
+void Prefs::ReportWarnings() {
+    // A damaged store is news for this launch's log and trace, not only for whoever looks at
+    // the folder later.
+    for (std::string& warning : _store->TakeWarnings()) {
+        if (auto* trace = GetWorld().FindModule<Trace>())
+            trace->Write("store_warning", {{"text", warning}});
+        GetWorld().Log().Warning(std::move(warning));
+    }
 }
 
 Prefs::~Prefs() {
@@ -24,6 +36,7 @@ std::unique_ptr<PrefsStore> Prefs::OpenFor(World& world) {
 }
 
 void Prefs::Commit() {
+    ReportWarnings();
     Result<void> committed = _store->Commit();
     if (committed) {
         _lastError.clear();

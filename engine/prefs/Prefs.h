@@ -29,6 +29,7 @@ public:
 private:
     static std::unique_ptr<PrefsStore> OpenFor(World& world);
     void Commit();
+    void ReportWarnings();
 
     std::unique_ptr<PrefsStore> _store;
     // A store that keeps failing (disk full, locked) would otherwise log the same line every frame.

@@ -1,6 +1,9 @@
 #include "engine/prefs/PrefsStore.h"
 
+#include <fmt/format.h>
+
 #include <ctime>
+#include <type_traits>
 #include <system_error>
 
 #include "engine/prefs/MoveAside.h"
@@ -69,22 +72,52 @@ const PrefsValue* PrefsStore::Find(std::string_view key) const {
     return &it->second.value;
 }
 
-int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+namespace {
+const char* KindName(const PrefsValue& value) {
+    switch (KindOf(value)) {
+        case PrefsKind::Int:
+            return "an integer";
+        case PrefsKind::Float:
+            return "a float";
+        default:
+            return "a string";
+    }
+}
+std::string Shown(const PrefsValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                return fmt::format("\"{}{}\"", v.substr(0, 40), v.size() > 40 ? "..." : "");
+            else
+                return fmt::format("{}", v);
+        },
+        value);
+}
+}  // namespace
+
+template <class T>
+T PrefsStore::Read(std::string_view key, T defaultValue, const char* wanted) const {
     const PrefsValue* value = Find(key);
-    const int32_t* i = value ? std::get_if<int32_t>(value) : nullptr;
-    return i ? *i : defaultValue;
+    if (!value) return defaultValue;
+    if (const T* typed = std::get_if<T>(value)) return *typed;
+    // A value of another type is damage or an old format: said once per key, then the default.
+    if (_mismatchReported.insert(std::string(key)).second)
+        _warnings.push_back(fmt::format("prefs: '{}' holds {} ({}), not {}; it reads as {}", key,
+                                        KindName(*value), Shown(*value), wanted,
+                                        Shown(PrefsValue(defaultValue))));
+    return defaultValue;
+}
+
+int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    return Read<int32_t>(key, defaultValue, "an integer");
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
-    const PrefsValue* value = Find(key);
-    const float* f = value ? std::get_if<float>(value) : nullptr;
-    return f ? *f : defaultValue;
+    return Read<float>(key, defaultValue, "a float");
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const PrefsValue* value = Find(key);
-    const std::string* s = value ? std::get_if<std::string>(value) : nullptr;
-    return s ? *s : std::string(defaultValue);
+    return Read<std::string>(key, std::string(defaultValue), "a string");
 }
 
 PrefsValue& PrefsStore::Touch(std::string_view key) {

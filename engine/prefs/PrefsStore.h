@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -36,7 +37,8 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // The stored value, or defaultValue when the key is missing or holds another type.
+    // The stored value, or defaultValue when the key is missing or holds another type (which
+    // is reported once per key through TakeWarnings).
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -59,7 +61,8 @@ public:
     // Whether commits reach a file (false for InMemory() and for the fallbacks of Open()).
     bool IsPersistent() const { return _database != nullptr; }
     const std::filesystem::path& File() const { return _file; }
-    // What Open() had to work around, in words for the log; empties the list.
+    // What Open() had to work around, and values of the wrong type read, in words for the log;
+    // empties the list.
     std::vector<std::string> TakeWarnings();
 
 private:
@@ -76,6 +79,8 @@ private:
 
     PrefsStore() = default;
     const PrefsValue* Find(std::string_view key) const;
+    template <class T>
+    T Read(std::string_view key, T defaultValue, const char* wanted) const;
     // The key's value slot, created when missing and marked as changed.
     PrefsValue& Touch(std::string_view key);
     void MarkDirty(Entries::value_type& entry);
@@ -88,7 +93,8 @@ private:
     // Changed entries since the last commit; map nodes do not move, so pointers stay valid.
     std::vector<Entries::value_type*> _dirty;
     bool _clearPending = false;
-    std::vector<std::string> _warnings;
+    mutable std::vector<std::string> _warnings;
+    mutable std::unordered_set<std::string> _mismatchReported;
 };
 
 }  // namespace engine

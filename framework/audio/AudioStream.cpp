@@ -231,10 +231,13 @@ void AudioStream::Reset() {
 }
 
 void AudioStream::InvokeComplete() {
-    const std::vector<CompleteCallback> callbacks = _onComplete;
+    // The list is taken before any callback runs: the first one hands a pooled stream back, and
+    // a sound played from a later one may get this very stream again, with callbacks of its own
+    // that must not be cleared here.
+    std::vector<CompleteCallback> callbacks;
+    callbacks.swap(_onComplete);
     for (const CompleteCallback& callback : callbacks)
         if (callback) callback();
-    _onComplete.clear();
 }
 
 void AudioStream::Play() {

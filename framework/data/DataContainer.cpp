@@ -1,5 +1,8 @@
 #include "game/contracts/DataContainer.h"
 
+#include <string>
+
+#include "engine/core/World.h"
 #include "framework/data/IDataManager.h"
 #include "game/contracts/PrefsKey.h"
 
@@ -15,6 +18,21 @@ void WriteFloat(dravent::IDataManager& data, PrefsKey key, float value) {
 }
 int32_t ReadInt(dravent::IDataManager& data, PrefsKey key) {
     return data.DefaultPrefsManager().GetInt(key, 0);
+}
+// The level only grows from 0: a negative one is damage, said once in the run's log, and reads
+// as the default. (A negative background index still picks one by its modulo.)
+int32_t ReadLevel(dravent::IDataManager& data, bool& reported) {
+    constexpr PrefsKey key = PrefsKey::Level_d_int;
+    const int32_t value = ReadInt(data, key);
+    if (value >= 0) return value;
+    if (!reported) {
+        reported = true;
+        if (engine::World* world = engine::World::Current())
+            world->Log().Warning("prefs: '" + std::string(engine::EnumToString(key)) +
+                                 "' holds " + std::to_string(value) +
+                                 ", which cannot be negative; it reads as 0");
+    }
+    return 0;
 }
 void WriteInt(dravent::IDataManager& data, PrefsKey key, int32_t value) {
     data.DefaultPrefsManager().SetInt(key, value);
@@ -48,7 +66,7 @@ void DataContainer::SetVolumeMusic(float value) {
 }
 
 int32_t DataContainer::Level() const {
-    return ReadInt(_dataManager, PrefsKey::Level_d_int);
+    return ReadLevel(_dataManager, _reportedNegativeLevel);
 }
 void DataContainer::SetLevel(int32_t value) {
     WriteInt(_dataManager, PrefsKey::Level_d_int, value);

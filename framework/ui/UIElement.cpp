@@ -29,10 +29,41 @@ void UIElement::ShowAnimation(bool show, bool) {
 }
 
 float UIElement::AnimationDuration() const {
+    // An element met again while its own duration is being measured sits in a cycle (a scene
+    // file can say so): it adds nothing, instead of recursing until the stack runs out.
+    if (_measuring) {
+        ReportCycle();
+        return 0;
+    }
+    _measuring = true;
     float longest = 0;
     for (const engine::Ref<UIElement>& nested : _nested)
         if (nested) longest = std::max(longest, nested->AnimationDuration());
+    _measuring = false;
     return longest;
+}
+
+void UIElement::ReportCycle() const {
+    if (_cycleReported) return;
+    _cycleReported = true;
+    GetWorld().Log().Error("UIElement on '" + Owner().Name() +
+                           "': its _nested elements lead back to itself; the cycle is ignored");
+}
+
+bool UIElement::Reaches(const UIElement* target) const {
+    // Depth first over the nested lists, each element once.
+    std::vector<const UIElement*> todo = {this};
+    std::vector<const UIElement*> seen;
+    while (!todo.empty()) {
+        const UIElement* at = todo.back();
+        todo.pop_back();
+        if (at == target) return true;
+        if (std::find(seen.begin(), seen.end(), at) != seen.end()) continue;
+        seen.push_back(at);
+        for (const engine::Ref<UIElement>& nested : at->_nested)
+            if (nested) todo.push_back(nested.Get());
+    }
+    return false;
 }
 
 void UIElement::InvokeAnimCompleteEvent(bool show) {
@@ -85,6 +116,12 @@ bool UIElement::ContainsNested(const UIElement* element) const {
 
 bool UIElement::AddNested(UIElement* element) {
     if (!element || ContainsNested(element)) return false;
+    if (element->Reaches(this)) {
+        GetWorld().Log().Error("UIElement on '" + Owner().Name() + "': '" +
+                               element->Owner().Name() +
+                               "' cannot be nested here: it would contain this element itself");
+        return false;
+    }
     _nested.emplace_back(element);
     return true;
 }

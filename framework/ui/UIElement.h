@@ -26,6 +26,7 @@ public:
 
     UIElement* GetNestedByName(std::string_view name) const;
     bool ContainsNested(const UIElement* element) const;
+    // Refuses (false, logged) an element that already holds this one, directly or deeper.
     bool AddNested(UIElement* element);
     bool RemoveNested(const UIElement* element);
     const std::vector<engine::Ref<UIElement>>& Nested() const { return _nested; }
@@ -52,6 +53,11 @@ private:
     // A Show that turns on an object never active before runs the creation hook inside it;
     // that hook must not hide the element again.
     bool _inShowAnimation = false;
+    // Cycles in a scene's nested lists: the duration walk stops at an element met again.
+    mutable bool _measuring = false;
+    mutable bool _cycleReported = false;
+    bool Reaches(const UIElement* target) const;
+    void ReportCycle() const;
 };
 
 }  // namespace dravent

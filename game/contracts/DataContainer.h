@@ -41,6 +41,7 @@ public:
 
 private:
     dravent::IDataManager& _dataManager;
+    mutable bool _reportedNegativeLevel = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/GameplayController.h"
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
@@ -141,7 +143,10 @@ void GameplayController::ReloadLevel() {
 
 void GameplayController::NextLevel() {
     ResetWorld();
-    if (DataContainer* data = GameManager::Data()) data->SetLevel(data->Level() + 1);
+    // The last level number stays the last: one more would wrap to a negative one.
+    if (DataContainer* data = GameManager::Data())
+        if (const int32_t level = data->Level(); level < std::numeric_limits<int32_t>::max())
+            data->SetLevel(level + 1);
     GameManager* game = GameManager::Instance();
     if (game && game->WorldManager())
         game->WorldManager()->GenerateLevel(GameManager::CurrentLevelNumber());

@@ -1,6 +1,7 @@
 #include "game/core/Level.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -59,7 +60,7 @@ void Level::OnStart() {
     if (game->GameplayController() && game->GameplayController()->Crane())
         game->GameplayController()->Crane()->SetNextBlock();
     if (ProgressBar* progress = game->ProgressBar()) {
-        progress->SetLevelCounter(GameManager::CurrentLevelNumber() + 1);
+        progress->SetLevelCounter(std::min(GameManager::CurrentLevelNumber(), INT_MAX - 1) + 1);
         progress->SetElements(static_cast<int>(_blocksQueue.size()));
     }
     if (game::BlocksQueue* queue = game->BlocksQueue()) queue->SetElements(_blocksQueue);

@@ -62,7 +62,7 @@ void BackgroundController::LoadCurrentBackground() {
 void BackgroundController::LevelPassed() {
     DataContainer* data = Data();
     if (!data) return;
-    const int counter = data->CounterForChaneBackground() + 1;
+    const int counter = std::min(data->CounterForChaneBackground(), INT_MAX - 1) + 1;
     data->SetCounterForChaneBackground(counter);
     if (counter >= _changeBackgroundEvery) {
         NextBackground();

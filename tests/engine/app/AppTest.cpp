@@ -4,7 +4,13 @@
 #include <CLI/CLI.hpp>
 #include <fstream>
 
+#include <fmt/format.h>
+
+#include <csignal>
+#include <memory>
+
 #include "engine/app/Application.h"
+#include "engine/app/StopSignals.h"
 #include "engine/core/Trace.h"
 #include "support/TempFolder.h"
 
@@ -151,6 +157,48 @@ TEST_F(Run, AFailedSetupOrARequestedFailureGivesCodeOne) {
     };
     EXPECT_EQ(Start(quitting), 1);
     EXPECT_NE(TraceLines().back().find(R"("frames":1)"), std::string::npos);
+}
+
+TEST_F(Run, StopSignalsEndAnEndlessRunWithTheirExitCodeAndAnExitLine) {
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    for (const Case c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(c.name);
+        AppEntry entry;
+        bool endedWithTheWorld = false;
+        entry.setup = [&c, &endedWithTheWorld](World& world, Application&) -> Result<void> {
+            world.Routines().Start([](int signal) -> Routine {
+                for (int i = 0; i < 5; ++i) co_await WaitFrame{};
+                std::raise(signal);
+            }(c.signal));
+            struct Flag {
+                bool& set;
+                ~Flag() { set = true; }
+            };
+            auto flag = std::make_shared<Flag>(Flag{endedWithTheWorld});
+            world.Routines().Start([](std::shared_ptr<Flag>) -> Routine {
+                for (;;) co_await WaitFrame{};
+            }(flag));
+            return {};
+        };
+        std::vector<std::string> args = {"cranehouse", "--headless", "--data-dir", dir.string(),
+                                         "--trace", trace.string()};
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunApplication(static_cast<int>(argv.size()), argv.data(), entry),
+                  128 + c.signal);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string(c.name) + ": stopping"),
+                  std::string::npos);
+        EXPECT_EQ(TraceLines().back(),
+                  fmt::format(R"({{"frame":5,"event":"exit","code":{},"frames":5,"signal":"{}"}})",
+                              128 + c.signal, c.name));
+        EXPECT_TRUE(endedWithTheWorld) << "the world ends as at a normal exit";
+    }
+    EXPECT_EQ(StopSignals::Pending(), SIGHUP) << "until the next run";
+    StopSignals::Clear();
 }
 
 }  // namespace

@@ -312,6 +312,49 @@ TEST_F(AudioMixerTest, ChangesBeyondTheRingArriveInOrder) {
     EXPECT_EQ(Left(out, 15), 0.25f);
 }
 
+TEST_F(AudioMixerTest, UnchangedSettingsSendNothingAndGainsWaitAsOneValue) {
+    auto clip = ConstantClip(0.5f, kRate);
+    VoiceHandle voice = Voice(*clip);
+    _mixer.Play(voice);
+    // Every frame's placement, unchanged, as a source reports it: no change, no command.
+    for (int i = 0; i < 5000; ++i) {
+        _mixer.SetStereoGains(voice, {1, 1});
+        _mixer.SetVolume(voice, 1);
+    }
+    EXPECT_EQ(_mixer.PendingCommands(), 0u);
+    // Past a full ring, gain changes keep one waiting value: the newest.
+    for (int i = 0; i < 5000; ++i) _mixer.SetVolume(voice, float(i % 7) / 7);
+    _mixer.SetVolume(voice, 0.5f);
+    EXPECT_EQ(_mixer.PendingCommands(), 0u) << "gains are not queued behind the ring";
+    Mix(16);
+    _mixer.Update(0);
+    EXPECT_EQ(Left(Mix(256), 255), 0.25f) << "after the ramp of one change";
+}
+
+TEST_F(AudioMixerTest, AStalledOutputHoldsABoundedQueueThenGoesOnSilent) {
+    auto clip = ConstantClip(0.5f, kRate / 100);  // 10 ms
+    VoiceHandle voice = Voice(*clip);
+    // Nobody mixes: every play and stop waits. Far more of them than the queue may hold.
+    size_t most = 0;
+    for (int i = 0; i < 3 * int(AudioMixer::kPendingLimit); ++i) {
+        _mixer.Play(voice);
+        _mixer.SetStereoGains(voice, {float(i % 5) / 5, 1});
+        _mixer.Stop(voice);
+        most = std::max(most, _mixer.PendingCommands());
+    }
+    EXPECT_LE(most, AudioMixer::kPendingLimit);
+    auto warning = _mixer.TakeStallWarning();
+    ASSERT_TRUE(warning);
+    EXPECT_NE(warning->find("the game goes on without sound"), std::string::npos);
+    EXPECT_FALSE(_mixer.TakeStallWarning()) << "said once";
+    EXPECT_EQ(_mixer.PendingCommands(), 0u);
+    // Silent, sounds still end on time.
+    _mixer.Play(voice);
+    EXPECT_TRUE(_mixer.IsPlaying(voice));
+    _mixer.Update(0.05f);
+    EXPECT_FALSE(_mixer.IsPlaying(voice));
+}
+
 TEST(AudioMixerThreadTest, MainThreadChangesWhileAnotherThreadMixes) {
     AudioMixer mixer(kRate, 16);
     std::atomic<bool> running{true};

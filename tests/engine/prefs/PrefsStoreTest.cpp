@@ -133,6 +133,24 @@ TEST_F(PrefsStoreTest, AskingForAnotherTypeGivesTheDefault) {
     EXPECT_EQ(store->GetInt("int", -1), -1);
 }
 
+TEST_F(PrefsStoreTest, AValueOfTheWrongTypeIsReportedOncePerKey) {
+    auto store = OpenStore();
+    (void)store->TakeWarnings();
+    store->SetFloat("Level_d_int", 2.5f);
+    store->SetString("Volume_d_float", "loud");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store->GetInt("Level_d_int", 0), 0);
+        EXPECT_EQ(store->GetFloat("Volume_d_float", 0.5f), 0.5f);
+    }
+    EXPECT_EQ(store->TakeWarnings(),
+              (std::vector<std::string>{
+                  "prefs: 'Level_d_int' holds a float (2.5), not an integer; it reads as 0",
+                  "prefs: 'Volume_d_float' holds a string (\"loud\"), not a float; it reads as "
+                  "0.5"}));
+    EXPECT_EQ(store->GetInt("Level_d_int", 0), 0);
+    EXPECT_TRUE(store->TakeWarnings().empty()) << "once per key";
+}
+
 struct Op {
     enum Kind { Set, Delete, DeleteAll, Commit, Reopen } kind;
     std::string key = {};

@@ -99,6 +99,31 @@ TEST_F(Streams, CompletionCallbacksFindTheStreamAlreadyResetAndRunOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Streams, ASoundPlayedFromAnotherOnesCompletionKeepsItsOwnCallbacks) {
+    engine::AudioClip& tone = Clip("tone");
+    int secondEnded = 0;
+    AudioStream* second = nullptr;
+    AudioStream* first = dynamic_cast<AudioStream*>(
+        AudioStream::GetBuilder()
+            .SetClip(&tone)
+            .SetOnComplete([&] {
+                // The first stream is back in the pool: the new play gets the same copy.
+                second = dynamic_cast<AudioStream*>(AudioStream::GetBuilder()
+                                                        .SetClip(&tone)
+                                                        .SetOnComplete([&] { ++secondEnded; })
+                                                        .Play());
+            })
+            .Play());
+    ASSERT_NE(first, nullptr);
+    PlayOut();
+    ASSERT_EQ(second, first) << "the most recently returned copy is handed out";
+    EXPECT_TRUE(second->Owner().ActiveSelf()) << "and plays";
+    PlayOut();
+    EXPECT_EQ(secondEnded, 1) << "the second play's callbacks survive the first's completion";
+    EXPECT_EQ(pool.InactiveCount(), pool.Count()) << "and its copy came back to the pool";
+    EXPECT_EQ(pool.Count(), 10u);
+}
+
 TEST_F(Streams, ALoopingStreamEndsOnlyThroughStop) {
     int calls = 0;
     AudioStream* stream = PlayPooled(&Clip("tone"), true);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "UiTestElements.h"
+#include "engine/serial/AssetDatabase.h"
+#include "framework/ui/UiComponents.h"
 
 using namespace dravent;
 using namespace dravent::test;
@@ -117,6 +124,52 @@ TEST_F(UIElementTest, AnElementNeverActiveBeforeStaysShownWhenShown) {
     element.Show(true, false);  // the creation hook runs inside this call
     EXPECT_TRUE(element.Shown());
     EXPECT_TRUE(object.ActiveSelf());
+}
+
+TEST_F(UIElementTest, NestingThatWouldContainItselfIsRefused) {
+    RecordingElement& a = MakeElement("A");
+    RecordingElement& b = MakeElement("B");
+    RecordingElement& c = MakeElement("C");
+    ASSERT_TRUE(a.AddNested(&b));
+    ASSERT_TRUE(b.AddNested(&c));
+    struct Case {
+        RecordingElement& parent;
+        RecordingElement& child;
+    };
+    for (const Case& k : {Case{a, a}, Case{b, a}, Case{c, a}, Case{c, b}}) {
+        SCOPED_TRACE(k.parent.Owner().Name() + " <- " + k.child.Owner().Name());
+        errors.clear();
+        EXPECT_FALSE(k.parent.AddNested(&k.child));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("would contain this element itself"), std::string::npos);
+    }
+    EXPECT_TRUE(c.AddNested(&MakeElement("D"))) << "a new leaf is fine";
+    EXPECT_FLOAT_EQ(a.AnimationDuration(), 0);
+}
+
+TEST_F(UIElementTest, ACycleInASceneFileIsReportedAndEndsTheDurationWalk) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("ui-cycle-" + std::to_string(getpid()));
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/Cycle.json") << R"({"name": "Cycle", "children": [
+        {"name": "A", "components": [{"type": "UIElement",
+            "_nested": [{"ref": "B", "component": "UIElement"}]}]},
+        {"name": "B", "components": [{"type": "UIElement",
+            "_nested": [{"ref": "A", "component": "UIElement"}]}]}]})";
+    RegisterUiComponents(world);
+    auto& assets = world.AddModule<engine::AssetDatabase>(root);
+    auto loaded = assets.LoadTemplate("templates/Cycle");
+    ASSERT_TRUE(loaded) << loaded.ErrorMessage();
+    engine::SceneObject& copy = world.Instantiate(*loaded.Value());
+    UIElement* a = copy.GetTransform().Find("A")->Owner().GetComponent<UIElement>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->Nested().size(), 1u);
+    EXPECT_FLOAT_EQ(a->AnimationDuration(), 0);
+    a->Show(true, false);
+    EXPECT_TRUE(a->Nested()[0]->Shown());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("lead back to itself"), std::string::npos) << errors[0];
+    fs::remove_all(root);
 }
 
 TEST_F(UIElementTest, NestedListOperations) {

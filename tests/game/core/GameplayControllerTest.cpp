@@ -102,6 +102,35 @@ TEST_F(Controller, NextLevelAdvancesTheStoredNumberAndReloadKeepsIt) {
     EXPECT_NE(CurrentLevel(), nullptr);
 }
 
+TEST_F(Controller, LevelNumbersSaturateAndANegativeOneReadsAsZeroOnce) {
+    Begin();
+    struct Case {
+        int32_t stored;
+        int32_t read, afterNext;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, 0},
+        {INT32_MAX, INT32_MAX, INT32_MAX, 0},
+        {-3, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        problems.clear();
+        Data().SetLevel(c.stored);
+        EXPECT_EQ(Data().Level(), c.read);
+        EXPECT_EQ(Data().Level(), c.read);
+        controller->NextLevel();
+        Frames(2);
+        EXPECT_EQ(Data().Level(), c.afterNext);
+        ASSERT_EQ(problems.size(), c.warnings) << ::testing::PrintToString(problems);
+        if (c.warnings) {
+            EXPECT_EQ(problems[0],
+                      "prefs: 'Level_d_int' holds -3, which cannot be negative; it reads as 0");
+        }
+    }
+}
+
 TEST_F(Controller, WinFlightEndsAtItsOffsetsAndResetRestoresEverything) {
     BuildRig();
     game::Level& source = MakeLevelTemplate("Level", {3});
