@@ -134,14 +134,14 @@ def limb_mesh():
     return make("limbs", parts=parts)
 
 
-def collider(spec):
-    kind = spec[0]
+def collider(shape):
+    kind = shape[0]
     if kind == "box":
-        return comp("BoxCollider", size=s(spec[1]), center=s(spec[2]))
+        return comp("BoxCollider", size=s(shape[1]), center=s(shape[2]))
     if kind == "capsule":
-        return comp("CapsuleCollider", radius=round(spec[1] * SCALE, 4),
-                    height=round(spec[2] * SCALE, 4), center=s(spec[3]))
-    return comp("SphereCollider", radius=round(spec[1] * SCALE, 4), center=s(spec[2]))
+        return comp("CapsuleCollider", radius=round(shape[1] * SCALE, 4),
+                    height=round(shape[2] * SCALE, 4), center=s(shape[3]))
+    return comp("SphereCollider", radius=round(shape[1] * SCALE, 4), center=s(shape[2]))
 
 
 def bone_node(index):
