@@ -73,7 +73,7 @@ struct Town {
         world.AddModule<Physics>();
         world.AddModule<Graphics>();
         RegisterRenderAssets(assets);
-        RegisterRenderComponents(world.Components());
+        RegisterRenderComponents(world);
         game::RegisterInteriorComponents(world);
         auto person = assets.LoadTemplate("templates/characters/Person");
         if (!person) {
