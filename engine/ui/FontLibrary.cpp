@@ -106,46 +106,8 @@ Result<std::string> FontLibrary::FindSystemFontFile(std::string_view family,
     return std::string(reinterpret_cast<const char*>(file));
 }
 
-Result<std::unique_ptr<Font>> FontLibrary::LoadSystemFont(std::string_view family,
-                                                          FontStyle style) const {
-    Result<std::string> path = FindSystemFontFile(family, style);
-    if (!path) return path.GetError();
-    return LoadFontFile(path.Value());
-}
-
-Result<std::unique_ptr<Font>> FontLibrary::LoadFontFile(const std::string& path) const {
-    auto face = std::make_shared<Font::Face>();
-    face->library = _handles->freeType;
-    if (FT_Error error = FT_New_Face(face->library->library, path.c_str(), 0, &face->face)) {
-        face->face = nullptr;
-        return Error{"fonts: cannot open font file '" + path + "': " + FreeTypeErrorText(error)};
-    }
-    return Checked(std::move(face), path);
-}
-
-Result<std::unique_ptr<Font>> FontLibrary::LoadFontBytes(std::string bytes,
-                                                         const std::string& where) const {
-    auto face = std::make_shared<Font::Face>();
-    face->library = _handles->freeType;
-    face->bytes = std::move(bytes);  // FreeType reads from it as long as the face lives
-    if (FT_Error error = FT_New_Memory_Face(
-            face->library->library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
-            static_cast<FT_Long>(face->bytes.size()), 0, &face->face)) {
-        face->face = nullptr;
-        return Error{"fonts: cannot open font file '" + where + "': " + FreeTypeErrorText(error)};
-    }
-    return Checked(std::move(face), where);
-}
-
-Result<std::unique_ptr<Font>> FontLibrary::Checked(std::shared_ptr<Font::Face> face,
-                                                   const std::string& path) const {
-    if (!FT_IS_SCALABLE(face->face) || face->face->units_per_EM == 0) {
-        return Error{"fonts: font file '" + path + "' holds no scalable outlines"};
-    }
-    if (FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0) {
-        return Error{"fonts: font file '" + path + "' has no Unicode character map"};
-    }
-    return std::unique_ptr<Font>(new Font(std::move(face), path));
+std::shared_ptr<FreeTypeLibrary> FontLibrary::FreeType() const {
+    return _handles->freeType;
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+struct FreeTypeLibrary;
+
 enum class FontStyle { Regular, Bold, Italic, BoldItalic };
 
 // Finds fonts installed on the system (through fontconfig) and opens font files (through
@@ -30,6 +32,8 @@ public:
     Result<std::unique_ptr<Font>> LoadFontBytes(std::string bytes, const std::string& where) const;
 
 private:
+    // The platform file's FreeType library; fonts share it and may outlive this.
+    std::shared_ptr<FreeTypeLibrary> FreeType() const;
     struct Handles;
     explicit FontLibrary(std::unique_ptr<Handles> handles);
     // A font of an opened face that has what texts need.
