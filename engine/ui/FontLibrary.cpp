@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "engine/core/Reflection.h"
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 #include "engine/ui/UiEnumNames.h"
 
 namespace engine {
