@@ -14,28 +14,30 @@ TweenManager::~TweenManager() {
     _pool.reset();
 }
 
-uint32_t TweenManager::StartValue(bool rotation, bool scalar, Getter getter,
-                                  const TweenValue& end, float duration, const char* where) {
-    return _pool->StartValue(rotation ? TweenPool::Kind::Rotation : TweenPool::Kind::Linear, scalar,
-                             std::move(getter), end, duration, where);
+TweenManager::Slot TweenManager::StartValue(bool rotation, bool scalar, Getter&& getter,
+                                            const TweenValue& end, float duration,
+                                            const char* where) {
+    const uint32_t index =
+        _pool->StartValue(rotation ? TweenPool::Kind::Rotation : TweenPool::Kind::Linear, scalar,
+                          std::move(getter), end, duration, where);
+    return {index, _pool->SetterRoom(index)};
 }
 
-uint32_t TweenManager::StartEuler(Getter getter, const Vec3& endDegrees, float duration,
-                                  RotateMode mode) {
-    return _pool->StartEuler(std::move(getter), endDegrees, duration, mode);
+TweenManager::Slot TweenManager::StartEuler(Getter&& getter, const Vec3& endDegrees,
+                                            float duration, RotateMode mode) {
+    const uint32_t index = _pool->StartEuler(std::move(getter), endDegrees, duration, mode);
+    return {index, _pool->SetterRoom(index)};
 }
 
-uint32_t TweenManager::StartPath(Getter getter, std::span<const Vec3> waypoints, float duration,
-                                 int resolution) {
-    return _pool->StartPath(std::move(getter), waypoints, duration, resolution);
+TweenManager::Slot TweenManager::StartPath(Getter&& getter, std::span<const Vec3> waypoints,
+                                           float duration, int resolution) {
+    const uint32_t index = _pool->StartPath(std::move(getter), waypoints, duration, resolution);
+    return {index, _pool->SetterRoom(index)};
 }
 
-uint32_t TweenManager::StartVirtualFloat(float from, float to, float duration) {
-    return _pool->StartVirtualFloat(from, to, duration);
-}
-
-void* TweenManager::SetterRoom(uint32_t index) {
-    return _pool->SetterRoom(index);
+TweenManager::Slot TweenManager::StartVirtualFloat(float from, float to, float duration) {
+    const uint32_t index = _pool->StartVirtualFloat(from, to, duration);
+    return {index, _pool->SetterRoom(index)};
 }
 
 Tween TweenManager::SetterBuilt(uint32_t index, SetterCall call, SetterDrop drop) {

@@ -82,17 +82,20 @@ private:
     static constexpr size_t kSetterRoom = 16;
     static constexpr size_t kSetterAlign = 16;
 
-    // The templates' non-template halves: they check the arguments and take a slot, whose
-    // setter Install then builds in place.
-    uint32_t StartValue(bool rotation, bool scalar, Getter getter, const TweenValue& end,
-                        float duration, const char* where);
-    uint32_t StartEuler(Getter getter, const Vec3& endDegrees, float duration, RotateMode mode);
-    uint32_t StartPath(Getter getter, std::span<const Vec3> waypoints, float duration,
-                       int resolution);
-    uint32_t StartVirtualFloat(float from, float to, float duration);
+    // A new tween's slot and the room in its record where Install builds the setter.
+    struct Slot {
+        uint32_t index;
+        void* setterRoom;
+    };
+    // The templates' non-template halves: they check the arguments and take a slot.
+    Slot StartValue(bool rotation, bool scalar, Getter&& getter, const TweenValue& end,
+                    float duration, const char* where);
+    Slot StartEuler(Getter&& getter, const Vec3& endDegrees, float duration, RotateMode mode);
+    Slot StartPath(Getter&& getter, std::span<const Vec3> waypoints, float duration,
+                   int resolution);
+    Slot StartVirtualFloat(float from, float to, float duration);
     template <class F>
-    Tween Install(uint32_t index, F&& setter);
-    void* SetterRoom(uint32_t index);
+    Tween Install(Slot slot, F&& setter);
     Tween SetterBuilt(uint32_t index, SetterCall call, SetterDrop drop);
     Tween InstallWide(uint32_t index, WideSetter setter);
     void Warn(std::string_view where, const std::string& what);
@@ -114,11 +117,11 @@ Tween TweenManager::To(Get&& getter, Set&& setter, const V& end, float duration)
         Warn("TweenManager::To", "no getter or no setter was given; no tween started");
         return {};
     }
-    const uint32_t index = StartValue(
+    const Slot slot = StartValue(
         std::is_same_v<V, Quat>, std::is_same_v<V, float>,
         Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::Of<V>(g()); }),
         TweenValue::Of<V>(end), duration, "TweenManager::To");
-    return Install(index, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.As<V>()); });
+    return Install(slot, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.As<V>()); });
 }
 
 template <class Get, class Set>
@@ -128,10 +131,10 @@ Tween TweenManager::ToEuler(Get&& getter, Set&& setter, const Vec3& endDegrees, 
         Warn("TweenManager::ToEuler", "no getter or no setter was given; no tween started");
         return {};
     }
-    const uint32_t index = StartEuler(
+    const Slot slot = StartEuler(
         Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::OfQuat(g()); }),
         endDegrees, duration, mode);
-    return Install(index,
+    return Install(slot,
                    [s = std::forward<Set>(setter)](TweenValue v) mutable { s(Euler(v.AsVec3())); });
 }
 
@@ -142,10 +145,10 @@ Tween TweenManager::ToPath(Get&& getter, Set&& setter, std::span<const Vec3> way
         Warn("TweenManager::ToPath", "no getter or no setter was given; no tween started");
         return {};
     }
-    const uint32_t index = StartPath(
+    const Slot slot = StartPath(
         Getter([g = std::forward<Get>(getter)]() mutable { return TweenValue::OfVec3(g()); }),
         waypoints, duration, resolution);
-    return Install(index, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.AsVec3()); });
+    return Install(slot, [s = std::forward<Set>(setter)](TweenValue v) mutable { s(v.AsVec3()); });
 }
 
 template <class OnValue>
@@ -154,23 +157,23 @@ Tween TweenManager::VirtualFloat(float from, float to, float duration, OnValue&&
         Warn("TweenManager::VirtualFloat", "no value callback was given; no tween started");
         return {};
     }
-    const uint32_t index = StartVirtualFloat(from, to, duration);
-    return Install(index, [f = std::forward<OnValue>(onValue)](TweenValue v) mutable { f(v.v[0]); });
+    const Slot slot = StartVirtualFloat(from, to, duration);
+    return Install(slot, [f = std::forward<OnValue>(onValue)](TweenValue v) mutable { f(v.v[0]); });
 }
 
 template <class F>
-Tween TweenManager::Install(uint32_t index, F&& setter) {
+Tween TweenManager::Install(Slot slot, F&& setter) {
     using Fn = std::remove_cvref_t<F>;
     if constexpr (sizeof(Fn) <= kSetterRoom && alignof(Fn) <= kSetterAlign) {
-        ::new (SetterRoom(index)) Fn(std::forward<F>(setter));
+        ::new (slot.setterRoom) Fn(std::forward<F>(setter));
         SetterDrop drop = nullptr;
         if constexpr (!std::is_trivially_destructible_v<Fn>)
             drop = [](void* self) { std::launder(static_cast<Fn*>(self))->~Fn(); };
         return SetterBuilt(
-            index, [](void* self, TweenValue v) { (*std::launder(static_cast<Fn*>(self)))(v); },
-            drop);
+            slot.index,
+            [](void* self, TweenValue v) { (*std::launder(static_cast<Fn*>(self)))(v); }, drop);
     } else {
-        return InstallWide(index, WideSetter(std::forward<F>(setter)));
+        return InstallWide(slot.index, WideSetter(std::forward<F>(setter)));
     }
 }
 

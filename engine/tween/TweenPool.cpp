@@ -128,7 +128,7 @@ float TweenPool::CheckedSeconds(float seconds, const char* where, const char* wh
     return 0;
 }
 
-uint32_t TweenPool::Create(Kind kind, bool scalar, Getter getter, const TweenValue& end,
+uint32_t TweenPool::Create(Kind kind, bool scalar, Getter&& getter, const TweenValue& end,
                               float duration, const char* where) {
     duration = CheckedSeconds(duration, where, "duration");
     TweenValue target = end;
@@ -153,12 +153,7 @@ uint32_t TweenPool::Create(Kind kind, bool scalar, Getter getter, const TweenVal
     return index;
 }
 
-uint32_t TweenPool::StartValue(Kind kind, bool scalar, Getter getter, const TweenValue& end,
-                              float duration, const char* where) {
-    return Create(kind, scalar, std::move(getter), end, duration, where);
-}
-
-uint32_t TweenPool::StartEuler(Getter getter, const Vec3& endDegrees, float duration,
+uint32_t TweenPool::StartEuler(Getter&& getter, const Vec3& endDegrees, float duration,
                               RotateMode mode) {
     const uint32_t index = Create(Kind::Euler, false, std::move(getter),
                                   TweenValue::OfVec3(endDegrees), duration, "TweenManager::ToEuler");
@@ -166,7 +161,7 @@ uint32_t TweenPool::StartEuler(Getter getter, const Vec3& endDegrees, float dura
     return index;
 }
 
-uint32_t TweenPool::StartPath(Getter getter, std::span<const Vec3> waypoints, float duration,
+uint32_t TweenPool::StartPath(Getter&& getter, std::span<const Vec3> waypoints, float duration,
                              int resolution) {
     if (resolution < 1)
         Warn("TweenManager::ToPath",
@@ -197,7 +192,7 @@ uint32_t TweenPool::StartVirtualFloat(float from, float to, float duration) {
     return index;
 }
 
-uint32_t TweenPool::StartCall(float seconds, TweenCallback callback, bool unscaled) {
+uint32_t TweenPool::StartCall(float seconds, TweenCallback&& callback, bool unscaled) {
     const uint32_t index =
         Create(Kind::Call, false, Getter{}, TweenValue{}, seconds, "TweenManager::DelayedCall");
     Hot& h = HotAt(index);

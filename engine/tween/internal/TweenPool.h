@@ -125,13 +125,15 @@ public:
     TweenPool& operator=(const TweenPool&) = delete;
 
     // The manager's face, one for one.
-    uint32_t StartValue(Kind kind, bool scalar, Getter getter, const TweenValue& end,
-                        float duration, const char* where);
-    uint32_t StartEuler(Getter getter, const Vec3& endDegrees, float duration, RotateMode mode);
-    uint32_t StartPath(Getter getter, std::span<const Vec3> waypoints, float duration,
+    uint32_t StartValue(Kind kind, bool scalar, Getter&& getter, const TweenValue& end,
+                        float duration, const char* where) {
+        return Create(kind, scalar, std::move(getter), end, duration, where);
+    }
+    uint32_t StartEuler(Getter&& getter, const Vec3& endDegrees, float duration, RotateMode mode);
+    uint32_t StartPath(Getter&& getter, std::span<const Vec3> waypoints, float duration,
                        int resolution);
     uint32_t StartVirtualFloat(float from, float to, float duration);
-    uint32_t StartCall(float seconds, TweenCallback callback, bool unscaled);
+    uint32_t StartCall(float seconds, TweenCallback&& callback, bool unscaled);
     void* SetterRoom(uint32_t index) { return HotAt(index).setter; }
     void SetterBuilt(uint32_t index, SetterCall call, SetterDrop drop) {
         HotAt(index).set = call;
@@ -208,8 +210,8 @@ private:
     }
 
     // A new tween's index; the caller installs its setter.
-    uint32_t Create(Kind kind, bool scalar, Getter getter, const TweenValue& end, float duration,
-                    const char* where);
+    uint32_t Create(Kind kind, bool scalar, Getter&& getter, const TweenValue& end,
+                    float duration, const char* where);
     uint32_t Allocate();
     void Free(uint32_t index);
     void DropSetter(uint32_t index);
