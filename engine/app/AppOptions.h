@@ -48,6 +48,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
+    int msaa = 4;  // multisample anti-aliasing: samples per pixel, 0 for off
     std::filesystem::path trace;
     std::filesystem::path assetsDir;
     bool demo = false;  // the engine's demo scene instead of the program's set-up

@@ -31,15 +31,18 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
     graphics.SetScreenSize({options.windowWidth, options.windowHeight});
     if (!options.WantsGraphics()) return {};
     auto context = options.offscreen
-                       ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight)
+                       ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight,
+                                                          OffscreenBackend::Auto, options.msaa)
                        : GraphicsContext::OpenWindow({.title = program.title,
                                                       .width = options.windowWidth,
-                                                      .height = options.windowHeight});
+                                                      .height = options.windowHeight,
+                                                      .samples = options.msaa});
     if (!context) {
         return Result<void>::Fail(
             fmt::format("{} (run with --offscreen to render without a display, or --headless)",
                         context.ErrorMessage()));
     }
+    world.Log().Info(fmt::format("graphics: {}", context.Value()->Describe()));
     if (auto attached = graphics.AttachContext(std::move(context.Value())); !attached)
         return attached;
     if (!options.offscreen) {

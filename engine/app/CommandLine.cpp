@@ -43,6 +43,9 @@ AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and analytics");
     seed.option = app.add_option(seed.flag, seed.text, "Seed of the shared random generator");
     window.option = app.add_option(window.flag, window.text, "Window size WxH (default 540x960)");
+    app.add_option("--msaa", o.msaa,
+                   "Multisample anti-aliasing: 0 (off), 2, 4 (default) or 8 samples per pixel")
+        ->check(CLI::IsMember({0, 2, 4, 8}));
     app.add_option("--trace", o.trace, "Write one JSON line per notable event to FILE");
     app.add_option("--assets", o.assetsDir, "The assets folder or packed archive");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the program's");

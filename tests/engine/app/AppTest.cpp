@@ -36,7 +36,7 @@ AppOptions Parse(std::vector<const char*> args, OptionsExtension* extension = nu
 TEST(CommandLine, ReadsEveryKindOfOption) {
     ColourOptions colour;
     AppOptions o = Parse({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280",
-                          "--colour", "blue", "--data-dir", "/tmp/x"},
+                          "--colour", "blue", "--data-dir", "/tmp/x", "--msaa", "0"},
                          &colour);
     ASSERT_FALSE(o.exitNow);
     EXPECT_TRUE(o.headless);
@@ -46,6 +46,8 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(colour.colour, "blue");
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.msaa, 0);
+    EXPECT_EQ(Parse({}).msaa, 4);
 }
 
 TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
@@ -53,6 +55,7 @@ TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
     for (auto args : std::vector<std::vector<const char*>>{{"--frames", "0"},
                                                            {"--window", "big"},
                                                            {"--window", "10x10"},
+                                                           {"--msaa", "3"},
                                                            {"--colour", "green"},
                                                            {"--no-such-flag"}}) {
         ColourOptions colour;
