@@ -111,14 +111,14 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_TRUE(Carries<InputController>("InputController"));
 
     // The settings asset and the event system are loaded and kept; the loading canvas came
-    // from the settings' template and is hidden again once the game scene is in.
+    // from the settings' template and never showed: the game scene came well within the delay.
     ASSERT_NE(DraventSettings::Instance(), nullptr);
     EXPECT_NE(DraventSettings::Instance()->GetLoadingCanvas(), nullptr);
     EXPECT_NE(world.FindComponent<UiEventSystem>(true), nullptr);
     auto* canvas = dynamic_cast<LoadingCanvas*>(LoadingCanvas::Instance());
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(&canvas->Owner().GetScene(), &world.KeptScene());
-    EXPECT_TRUE(canvas->Shown());  // the end of the load is told in the next frame
+    EXPECT_FALSE(canvas->Shown());
     Frames(1);
     EXPECT_FALSE(canvas->Shown());
     EXPECT_TRUE(Said(infos, "Load DraventSettings"));
