@@ -40,7 +40,9 @@ struct Timeline {
 
 class Startup : public StartupFixture {
 protected:
-    Startup() : StartupFixture(FrameworkStartupAssets()) {}
+    // The game scene's parse is awaited, as in the program's fixed-frame runs: the load lasts
+    // the same frames however busy the machine is.
+    Startup() : StartupFixture(FrameworkStartupAssets()) { assets.SetRepeatable(true); }
     // Runs frames until the game scene is active (at most `limit`), noting when each step
     // happened.
     // The game scene is parsed on a worker thread, so each frame gives it a moment: on a busy
@@ -83,7 +85,7 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_EQ(t.coreLoaded, 3u);
     EXPECT_EQ(t.gameRequested, 4u);
     EXPECT_EQ(t.initializerGone, 4u);
-    EXPECT_GT(t.gameActive, t.gameRequested);
+    EXPECT_GE(t.gameActive, t.gameRequested);
     EXPECT_TRUE(Initializer::InitializationComplete());
     EXPECT_EQ(world.GetTime().TargetFrameRate(), 60);
 
