@@ -56,13 +56,17 @@ public:
     void SetGameState(Enums::GameStateType gameState);
 
     // The persisted values, or nullptr when no data service runs; the warning then names who
-    // asked and what follows for them.
+    // asked and what follows for them. StoredData is the same without a warning, for callers
+    // whose defaults stand in well (full volumes, switches on).
+    static DataContainer* StoredData();
     static DataContainer* Data(std::string_view who = "GameManager",
                                std::string_view consequence = "level numbers read as 0");
     // The level being played, or nullptr without a game manager, world manager or level.
     static Level* CurrentLevel();
     // The persisted level number; 0 when no data service runs.
     static int CurrentLevelNumber();
+    // Stores the next level number; the last one stays the last (one more would wrap).
+    static void AdvanceLevelNumber();
 
     // Path geometry of the swing.
     static engine::Vec3 GetPositionByRadius(const engine::Vec3& pos, const engine::Vec3& center,
