@@ -12,6 +12,7 @@
 #include "engine/physics/BodyTag.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointTable.h"
+#include "engine/physics/internal/BulletPool.h"
 #include "engine/physics/internal/ValueChecks.h"
 
 namespace engine {
@@ -186,6 +187,7 @@ struct PhysicsWorld::Body : BodyTag {
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
+    internal::UseBulletPool();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
