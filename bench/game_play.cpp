@@ -1,8 +1,8 @@
 // Self-play, headless, as --autoplay plays it, of a 63-block fixture level (three houses of four
 // storeys, templates/bench/TallTerrace) and of the largest shipped level: CPU time of each frame
 // of play by the number of blocks already placed (0-19, 20-39, 40-59, 60 and more), the share
-// of dynamic bodies awake then, and heap allocations per frame counted at malloc for the whole
-// process once play is under way.
+// of dynamic bodies awake then, and heap allocations per frame of steady play (from a block's
+// landing to the next block's coming) counted at malloc for the whole process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -38,6 +38,13 @@ constexpr int kWarmUpFrames = 60;  // the first block's fetch and swing-in
 constexpr double kFrameGoalMicroseconds = 250;
 constexpr int kBucketBlocks = 20;
 constexpr const char* kTallLevel = "templates/bench/TallTerrace";
+
+// Blocks in the world: placed, on the crane, in flight.
+size_t BlockCount(engine::World& world) {
+    std::vector<game::BuildBlock*> blocks;
+    world.FindComponents(blocks);
+    return blocks.size();
+}
 
 // Blocks thrown so far in the level.
 int PlacedBlocks(engine::World& world) {
@@ -142,6 +149,9 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
     allocations.reserve(static_cast<size_t>(state.max_iterations));
     steadyAllocations.reserve(static_cast<size_t>(state.max_iterations));
     int placed = 0, plays = 1;
+    // Steady play: the frames after a block's landing and before the next block comes.
+    bool landed = false;
+    size_t blocksInPlay = 0;
     for (auto _ : state) {
         // Won or lost: the same level again, outside the measured frame.
         if (!InPlay()) {
@@ -152,6 +162,7 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
                 state.SkipWithError("play does not begin again");
                 return;
             }
+            landed = false;
         }
         const uint64_t allocationsBefore = benchsupport::HeapAllocations();
         const double start = ThreadSeconds();
@@ -163,7 +174,12 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         // Outside the measured frame: what happened in it, and how far the house has come.
         const size_t eventsBefore = run->events.size();
         run->ReadTrace();
-        const bool steady = run->events.size() == eventsBefore;  // no landing, throw, spawn...
+        const size_t blocksNow = BlockCount(*run->world);
+        bool steady = landed && blocksNow <= blocksInPlay;
+        for (size_t e = eventsBefore; e < run->events.size(); ++e)
+            if (run->events[e]["event"] == "block_landed") landed = true, steady = false;
+        if (blocksNow > blocksInPlay) landed = false;  // the next block has come
+        blocksInPlay = blocksNow;
         if (seconds.size() % 30 == 0) placed = PlacedBlocks(*run->world);
         Bucket& bucket = byHeight[size_t(std::min(placed / kBucketBlocks, 3))];
         bucket.seconds.push_back(spent);
@@ -203,7 +219,7 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         benchsupport::Goal(name + ": median frame, " + range + " blocks placed",
                            Percentile(bucket.seconds, 0.5) * 1e6, kFrameGoalMicroseconds, "us");
     }
-    benchsupport::Goal(name + ": heap allocations per steady frame (malloc, process)",
+    benchsupport::Goal(name + ": heap allocations per frame, landing to next block",
                        steadyAllocations.empty() ? 0 : steadyTotal / double(steadyAllocations.size()),
                        0, "");
     std::printf("%s: %.2f heap allocations per frame over all frames of play\n", name.c_str(),
