@@ -1,9 +1,29 @@
 // Opening font files with FreeType, the same on every platform; only how a family is found
 // (FontLibrary.cpp) differs.
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 #include "engine/ui/FontLibrary.h"
 
 namespace engine {
+
+std::string FontLibrary::PackagedFileName(std::string_view family, FontStyle style) {
+    std::string file;
+    for (char c : family)
+        if (c != ' ') file += c;
+    switch (style) {
+        case FontStyle::Regular:
+            break;
+        case FontStyle::Bold:
+            file += "-Bold";
+            break;
+        case FontStyle::Italic:
+            file += "-Oblique";
+            break;
+        case FontStyle::BoldItalic:
+            file += "-BoldOblique";
+            break;
+    }
+    return file + ".ttf";
+}
 
 Result<std::unique_ptr<Font>> FontLibrary::LoadSystemFont(std::string_view family,
                                                           FontStyle style) const {
