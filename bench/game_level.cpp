@@ -131,7 +131,8 @@ void BM_ContinueLevelStartAllocations(benchmark::State& state) {
         game.run.Frame();  // a later frame: the next start builds afresh
         state.ResumeTiming();
     }
-    const double perStart = double(now) / double(starts), asBefore = double(before) / double(starts);
+    const double perStart = double(now) / double(starts),
+                 asBefore = double(before) / double(starts);
     state.counters["allocations"] = perStart;
     state.counters["allocations_built_twice"] = asBefore;
     benchsupport::Goal("heap allocations of a Continue's level start / building it twice",
