@@ -703,9 +703,11 @@ def manor():
                 env="Balcony")
     b.round("TowerTop", (3.7, storey(1), 0), mix(DIAGONAL, DIAGONAL_IN), move_camera=False,
             env="Ivy")
+    # The cone before the hip roof: hung from above the roof's middle it came lower than the
+    # ridge, shoved the roof and racked the storey below.
+    b.roof("Cone", (3.7, storey(2), 0), "Tower", "RightToCenter")
     b.roof("Roof", (-0.6, storey(2), 0), "hip", ["Diagonal_RightDownToLeftUp", "RightToCenter"],
-           long=True)
-    b.roof("Cone", (3.7, storey(2), 0), "Tower", "RightToCenter", move_camera=False)
+           long=True, move_camera=False)
     return level("Manor", b, (11.2, 3.8), 5.8, 0.58, 1.55)
 
 
