@@ -20,15 +20,20 @@ struct ProgramInfo {
     std::string assetsVariable = "ENGINE_ASSETS";   // the environment variable naming the assets
 };
 
+struct AppOptions;
+
 // The program's own command-line options beside the engine's: it adds them to the parser and
 // reads what was parsed. The application keeps it, so the program finds its options there.
 class OptionsExtension {
 public:
     virtual ~OptionsExtension() = default;
     virtual void AddTo(CLI::App& parser) = 0;
-    // After a successful parse; a failure (its message printed after the program's name) ends
-    // the run with code 2.
-    virtual Result<void> Read() { return {}; }
+    // After a successful parse, with the engine's options as read (a value may depend on the
+    // window); a failure (its message printed after the program's name) ends the run with code 2.
+    virtual Result<void> Read(const AppOptions& engineOptions) {
+        (void)engineOptions;
+        return {};
+    }
 };
 
 // Everything the engine's part of the command line can say.
@@ -43,6 +48,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     int windowWidth = 540;
     int windowHeight = 960;
+    int msaa = 4;  // multisample anti-aliasing: samples per pixel, 0 for off
     std::filesystem::path trace;
     std::filesystem::path assetsDir;
     bool demo = false;  // the engine's demo scene instead of the program's set-up

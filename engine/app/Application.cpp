@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <iostream>
 
 #include "engine/app/AppLifecycle.h"
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/FrameLoop.h"
 #include "engine/app/StopSignals.h"
 #include "engine/app/WindowEvents.h"
@@ -29,15 +31,18 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
     graphics.SetScreenSize({options.windowWidth, options.windowHeight});
     if (!options.WantsGraphics()) return {};
     auto context = options.offscreen
-                       ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight)
+                       ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight,
+                                                          OffscreenBackend::Auto, options.msaa)
                        : GraphicsContext::OpenWindow({.title = program.title,
                                                       .width = options.windowWidth,
-                                                      .height = options.windowHeight});
+                                                      .height = options.windowHeight,
+                                                      .samples = options.msaa});
     if (!context) {
         return Result<void>::Fail(
             fmt::format("{} (run with --offscreen to render without a display, or --headless)",
                         context.ErrorMessage()));
     }
+    world.Log().Info(fmt::format("graphics: {}", context.Value()->Describe()));
     if (auto attached = graphics.AttachContext(std::move(context.Value())); !attached)
         return attached;
     if (!options.offscreen) {
@@ -56,6 +61,11 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     options.dataDir = ResolveDataDir(options, program);
     options.assetsDir =
         ResolveAssetsDir(options, argc > 0 ? argv[0] : program.name.c_str(), program);
+    const Result<DataFolderLock> lock = DataFolderLock::Take(options.dataDir, program.name);
+    if (!lock) {
+        std::cerr << program.name << ": " << lock.ErrorMessage() << "\n";
+        return 1;
+    }
     const StopSignals signals;  // before SDL starts, so that it installs none of its own
 
     // On the heap: in a browser the frames go on after this call's stack has been given back.
@@ -65,6 +75,7 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     world.SetDataDir(options.dataDir);
     world.Log().OpenFile(options.dataDir / (program.name + ".log"));
     world.Log().SetStderrLevel(options.dev ? LogType::Info : LogType::Warning);
+    if (!lock->Warning().empty()) world.Log().Warning(lock->Warning());
     Application& app = world.AddModule<Application>(options, entry.options);
 
     Trace& trace = world.AddModule<Trace>();
@@ -94,7 +105,8 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     const int code = app.ExitCode();
     const auto frames = static_cast<long long>(world.GetTime().FrameCount());
     if (const int signal = StopSignals::Pending())
-        trace.Write("exit", {{"code", code}, {"frames", frames}, {"signal", StopSignalName(signal)}});
+        trace.Write("exit",
+                    {{"code", code}, {"frames", frames}, {"signal", StopSignalName(signal)}});
     else
         trace.Write("exit", {{"code", code}, {"frames", frames}});
     return code;

@@ -7,20 +7,22 @@
 #include <iostream>
 
 #include "engine/app/AppOptions.h"
+#include "engine/app/OptionValues.h"
 
 namespace engine {
 
 namespace {
-bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0;
-    std::istringstream in(text);
-    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || w < 64 || h < 64 || w > 8192 || h > 8192)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
+// Over 190 days of frames at 60 a second: a longer run is a typing slip.
+constexpr uint64_t kMostFrames = 1'000'000'000;
+constexpr uint64_t kLeastWindowSide = 64, kMostWindowSide = 8192;
+
+// A value CLI11 took as text, checked here, so every message names the flag and the value.
+struct Checked {
+    explicit Checked(const char* name) : flag(name) {}
+    const char* flag;
+    std::string text;
+    CLI::Option* option = nullptr;
+};
 }  // namespace
 
 AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo& program,
@@ -28,21 +30,22 @@ AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo
     AppOptions o;
     CLI::App app{program.about};
     app.set_help_flag("-h,--help", "Print this help and exit");
-    uint64_t frames = 0, seed = 0, atFrame = 0;
-    std::string window;
+    Checked frames{"--frames"}, seed{"--seed"}, atFrame{"--at-frame"}, window{"--window"};
     app.add_flag("--headless", o.headless,
                  "Run without a window or GL, at a fixed 1/60 s per frame");
     app.add_flag("--offscreen", o.offscreen, "Render without a display (offscreen GL)");
-    auto* framesOpt =
-        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    frames.option = app.add_option(frames.flag, frames.text, "Stop after N frames");
     app.add_flag("--dev", o.dev, "Development run: framework diagnostics go to the log");
     app.add_option("--screenshot", o.screenshot, "Write a frame as PNG to FILE and exit");
-    auto* atFrameOpt =
-        app.add_option("--at-frame", atFrame,
+    atFrame.option =
+        app.add_option(atFrame.flag, atFrame.text,
                        "The frame --screenshot takes (default: the last of --frames, else 60)");
     app.add_option("--data-dir", o.dataDir, "Folder for saves, logs and analytics");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the shared random generator");
-    app.add_option("--window", window, "Window size WxH (default 540x960)");
+    seed.option = app.add_option(seed.flag, seed.text, "Seed of the shared random generator");
+    window.option = app.add_option(window.flag, window.text, "Window size WxH (default 540x960)");
+    app.add_option("--msaa", o.msaa,
+                   "Multisample anti-aliasing: 0 (off), 2, 4 (default) or 8 samples per pixel")
+        ->check(CLI::IsMember({0, 2, 4, 8}));
     app.add_option("--trace", o.trace, "Write one JSON line per notable event to FILE");
     app.add_option("--assets", o.assetsDir, "The assets folder or packed archive");
     app.add_flag("--demo", o.demo, "Show the engine's demo scene instead of the program's");
@@ -59,24 +62,34 @@ AppOptions ParseCommandLine(int argc, const char* const* argv, const ProgramInfo
         o.exitNow = 2;
         return o;
     }
-    if (*framesOpt) o.frames = frames;
-    if (*seedOpt) o.seed = seed;
-    if (*atFrameOpt) o.screenshotFrame = atFrame;
-    if (o.headless && !o.screenshot.empty()) {
-        std::cerr << name
-                  << ": --screenshot needs graphics; use --offscreen instead of --headless\n";
+    auto fail = [&](const std::string& message) {
+        std::cerr << name << ": " << message << "\n";
         o.exitNow = 2;
-    }
-    if (!window.empty() && !ParseSize(window, o.windowWidth, o.windowHeight)) {
-        std::cerr << name << ": --window takes WxH between 64 and 8192, as in 540x960; got '"
-                  << window << "'\n";
-        o.exitNow = 2;
-    }
-    if (extension) {
-        if (Result<void> read = extension->Read(); !read) {
-            std::cerr << name << ": " << read.ErrorMessage() << "\n";
-            o.exitNow = 2;
+    };
+    auto number = [&](const Checked& value, uint64_t least, uint64_t most,
+                      std::optional<uint64_t>& into) {
+        if (!*value.option) return;
+        if (auto read = ParseWholeNumber(value.flag, value.text, least, most))
+            into = read.Value();
+        else
+            fail(read.ErrorMessage());
+    };
+    number(frames, 1, kMostFrames, o.frames);
+    number(atFrame, 1, kMostFrames, o.screenshotFrame);
+    number(seed, 0, UINT64_MAX, o.seed);
+    if (*window.option) {
+        if (auto size = ParseNumberPair(window.flag, window.text, "xX", "WxH (as in 540x960)",
+                                        kLeastWindowSide, kMostWindowSide)) {
+            o.windowWidth = static_cast<int>(size->first);
+            o.windowHeight = static_cast<int>(size->second);
+        } else {
+            fail(size.ErrorMessage());
         }
+    }
+    if (o.headless && !o.screenshot.empty())
+        fail("--screenshot needs graphics; use --offscreen instead of --headless");
+    if (extension) {
+        if (Result<void> read = extension->Read(o); !read) fail(read.ErrorMessage());
     }
     return o;
 }

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <system_error>
-
 #include "engine/core/Reflection.h"
 
 // Names for messages; the member names are the words.
@@ -13,10 +11,6 @@ namespace engine {
 
 const char* LogTypeName(LogType type) {
     return EnumToWords(type);
-}
-
-PlatformLog::~PlatformLog() {
-    if (_file) std::fclose(_file);
 }
 
 void PlatformLog::Info(std::string text, std::source_location at) {
@@ -36,24 +30,24 @@ void PlatformLog::Write(LogType type, std::string text, std::source_location at)
                        type};
     const std::string line = fmt::format("[{}] {}\n", LogTypeName(type), message.text);
     if (static_cast<int>(type) >= static_cast<int>(_stderrLevel)) std::fputs(line.c_str(), stderr);
-    if (_file) {
-        std::fputs(line.c_str(), _file);
-        std::fflush(_file);
+    if (_file.IsOpen()) {
+        // A log that cannot be written has only stderr left to say so, once (a full disk).
+        const Result<void> written = _file.Append(line);
+        if (!written && !_fileFailing)
+            std::fprintf(stderr, "[warning] log file: %s\n", written.ErrorMessage().c_str());
+        _fileFailing = !written;
+        if (const std::string problem = _file.TakeProblem(); !problem.empty())
+            std::fprintf(stderr, "[warning] log file: %s\n", problem.c_str());
     }
     _onMessage.Raise(message);
 }
 
 bool PlatformLog::OpenFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::FILE* opened = std::fopen(file.c_str(), "a");
-    if (!opened) {
-        std::fprintf(stderr, "[warning] cannot open the log file %s; logging to stderr only\n",
-                     file.c_str());
+    if (Result<void> opened = _file.Open(file); !opened) {
+        std::fprintf(stderr, "[warning] %s; logging to stderr only\n",
+                     opened.ErrorMessage().c_str());
         return false;
     }
-    if (_file) std::fclose(_file);
-    _file = opened;
     return true;
 }
 

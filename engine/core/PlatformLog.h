@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 
@@ -22,7 +23,6 @@ struct LogMessage {
 class PlatformLog {
 public:
     PlatformLog() = default;
-    ~PlatformLog();
     PlatformLog(const PlatformLog&) = delete;
     PlatformLog& operator=(const PlatformLog&) = delete;
 
@@ -38,12 +38,16 @@ public:
     // subscribers). Tests raise it to keep their output readable.
     void SetStderrLevel(LogType minimum) { _stderrLevel = minimum; }
     // Appends to this file from now on; false (and a warning on stderr) when it cannot be opened.
+    // Past kFileLimit the file starts afresh and the one before is kept as "<file>.1".
     bool OpenFile(const std::filesystem::path& file);
+    static constexpr uint64_t kFileLimit = 1 << 20;
+    void SetFileLimit(uint64_t bytes) { _file.SetLimit(bytes); }
     size_t Count(LogType type) const { return _counts[static_cast<int>(type)]; }
 
 private:
     Event<const LogMessage&> _onMessage;
-    std::FILE* _file = nullptr;
+    RotatingFile _file{kFileLimit};
+    bool _fileFailing = false;
     LogType _stderrLevel = LogType::Info;
     size_t _counts[5] = {};
 };

@@ -64,6 +64,24 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f && d.length2() < 1e-12f;
 }
 
+// A resting stack jitters: a block's speed flickers past the sleep speeds from step to step (by
+// how much depends on the floating-point unit) while it stays where it is. Speeds up to this
+// many times the sleep speeds still count as rest while, on average since its rest began, the
+// body has moved slower than half the sleep speeds (with some slack for the first steps).
+constexpr float kJitterBound = 4;
+constexpr float kMeanShare = 0.5f;
+constexpr float kRestDrift = 0.003f;           // m
+constexpr float kRestTurn = 1.0f * kDeg2Rad;  // rad
+
+bool Drifted(const btTransform& from, const btTransform& to, float linear, float angular,
+             float seconds) {
+    const float far = std::max(kRestDrift, kMeanShare * linear * seconds);
+    if ((to.getOrigin() - from.getOrigin()).length2() > far * far) return true;
+    const btQuaternion p = from.getRotation(), q = to.getRotation();
+    const float cosHalf = std::min(1.0f, std::abs(float(p.dot(q))));
+    return 2 * std::acos(cosHalf) > std::max(kRestTurn, kMeanShare * angular * seconds);
+}
+
 // Layer mask and trigger choice of one query; ignores Bullet's own collision groups so that
 // bodies whose collision is off are still found.
 struct QueryFilter {
@@ -153,6 +171,10 @@ struct PhysicsWorld::Body : BodyTag {
     // until it is moved again, so that what rests on it can sleep too.
     bool posed = false;
     bool stirred = false;  // listed in _stirred
+    // Sleep speeds (m/s, rad/s), and where the body's present spell of rest began.
+    float sleepLinear = 0, sleepAngular = 0;
+    btTransform restStart;
+    bool resting = false;
 
     btTransform ObjectTransform() const {
         return rigid->getWorldTransform() * shape->CenterOfMass().inverse();
@@ -241,9 +263,8 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
     info.m_angularDamping = DampingFromDrag(desc.angularDrag);
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
-    info.m_linearSleepingThreshold = _settings.sleepLinearSpeed;
-    info.m_angularSleepingThreshold = _settings.sleepAngularSpeed * kDeg2Rad;
     body.rigid = std::make_unique<btRigidBody>(info);
+    SetRestSpeeds(body, _settings.sleepLinearSpeed, _settings.sleepAngularSpeed * kDeg2Rad);
     body.rigid->setUserPointer(static_cast<BodyTag*>(&body));
     ApplyType(body);
     Insert(body);
@@ -351,6 +372,43 @@ void PhysicsWorld::Stir(Body& body) {
     if (!body.stirred) {
         body.stirred = true;
         _stirred.push_back(body.handle);
+    }
+}
+
+void PhysicsWorld::SetRestSpeeds(Body& body, float linear, float angular) {
+    body.sleepLinear = linear;
+    body.sleepAngular = angular;
+    // Bullet's own timer runs below the jitter bound; JudgeRest stops it for real motion.
+    body.rigid->setSleepingThresholds(linear * kJitterBound, angular * kJitterBound);
+}
+
+void PhysicsWorld::JudgeRest(float fixedDt) {
+    for (Slot& slot : _slots) {
+        Body* body = slot.body.get();
+        if (!body || !body->dynamic) continue;
+        btRigidBody& rigid = *body->rigid;
+        const int state = rigid.getActivationState();
+        if (state == ISLAND_SLEEPING || state == DISABLE_DEACTIVATION) {
+            body->resting = false;
+            continue;
+        }
+        const btTransform& now = rigid.getWorldTransform();
+        // Bullet restarted its timer (a speed past the jitter bound, or a wake-up): a new spell.
+        if (!body->resting || rigid.getDeactivationTime() <= fixedDt * 1.01f) {
+            body->restStart = now;
+            body->resting = true;
+            continue;
+        }
+        const bool slow =
+            rigid.getLinearVelocity().length2() < body->sleepLinear * body->sleepLinear &&
+            rigid.getAngularVelocity().length2() < body->sleepAngular * body->sleepAngular;
+        if (slow || !Drifted(body->restStart, now, body->sleepLinear, body->sleepAngular,
+                             rigid.getDeactivationTime()))
+            continue;
+        // It has really moved since the spell began: rest starts again from here.
+        rigid.setDeactivationTime(0);
+        if (state == WANTS_DEACTIVATION) rigid.setActivationState(ACTIVE_TAG);
+        body->restStart = now;
     }
 }
 
@@ -634,8 +692,7 @@ Result<void> PhysicsWorld::SetSleepThresholds(BodyHandle handle, float linearSpe
         return Result<void>::Fail(
             fmt::format("SetSleepThresholds: speeds must not be negative, got {} and {}",
                         linearSpeed, angularDegrees));
-    if (Body* body = Find(handle))
-        body->rigid->setSleepingThresholds(linearSpeed, angularDegrees * kDeg2Rad);
+    if (Body* body = Find(handle)) SetRestSpeeds(*body, linearSpeed, angularDegrees * kDeg2Rad);
     return {};
 }
 
@@ -692,6 +749,7 @@ Result<void> PhysicsWorld::Step(float fixedDt) {
     gDeactivationTime = _settings.sleepDelay;
     // No sub-steps: with maxSubSteps 0 Bullet takes exactly one step of the given length.
     _world->stepSimulation(fixedDt, 0, fixedDt);
+    JudgeRest(fixedDt);
     SettleKinematics();
     _contacts.Gather(*_dispatcher, _settings.contactDistance);
     if (_callback) {

@@ -92,8 +92,9 @@ public:
     uint64_t UserId(BodyHandle body) const;
     void SetUserId(BodyHandle body, uint64_t userId);
 
-    // A dynamic body falls asleep once it has stayed below both speeds for a while; a
-    // kinematic one a step after it was last moved. Bodies resting on a moved body, or on one
+    // A dynamic body falls asleep once it has stayed below both speeds for a while, or has
+    // only jittered about its place (a few times those speeds, no drift); a kinematic one a
+    // step after it was last moved. Bodies resting on a moved body, or on one
     // whose shape or type changes or that goes, wake; setting the pose or shape a body has
     // already changes nothing and wakes nobody.
     Result<void> SetSleepThresholds(BodyHandle body, float linearSpeed, float angularDegrees);
@@ -151,6 +152,9 @@ private:
     void WakeTouching(const Body& body);
     // A kinematic body was moved: awake for this step and the next.
     void Stir(Body& body);
+    void SetRestSpeeds(Body& body, float linear, float angular);
+    // After a step: a dynamic body that moved off the place its rest began rests anew.
+    void JudgeRest(float fixedDt);
     // After a step: kinematic bodies nobody moved since the last one go to sleep.
     void SettleKinematics();
     bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/render/EglContextBackend.h"
+#include "engine/render/MultisampleScreen.h"
 #include "engine/render/SdlContextBackend.h"
 
 namespace engine {
@@ -27,6 +28,10 @@ GraphicsContext::GraphicsContext(std::unique_ptr<ContextBackend> backend, bool o
       _offscreen(offscreen) {}
 
 GraphicsContext::~GraphicsContext() {
+    if (_multisample) {
+        _backend->MakeCurrent();
+        _multisample.reset();
+    }
     if (std::any_of(_frameFences.begin(), _frameFences.end(), [](GLsync f) { return f; })) {
         _backend->MakeCurrent();
         for (GLsync& fence : _frameFences)
@@ -36,21 +41,53 @@ GraphicsContext::~GraphicsContext() {
 }
 
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::Wrap(
-    Result<std::unique_ptr<ContextBackend>> backend, bool offscreen) {
+    Result<std::unique_ptr<ContextBackend>> backend, bool offscreen, int samples) {
     if (!backend) return Result<std::unique_ptr<GraphicsContext>>::Fail(backend.ErrorMessage());
-    return std::unique_ptr<GraphicsContext>(
+    std::unique_ptr<GraphicsContext> context(
         new GraphicsContext(std::move(backend).Value(), offscreen));
+    context->SetUpAntiAliasing(samples);
+    return context;
+}
+
+void GraphicsContext::SetUpAntiAliasing(int samples) {
+    if (samples <= 0) return;
+    _backend->MakeCurrent();
+    const uint32_t surface = _backend->ScreenFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, surface);
+    GLint surfaceSamples = 0;
+    glGetIntegerv(GL_SAMPLES, &surfaceSamples);
+    if (surfaceSamples >= 2) {
+        _samples = surfaceSamples;
+        _antiAliasing = fmt::format("{}x multisampled window surface", surfaceSamples);
+        return;
+    }
+    auto screen = MultisampleScreen::Create(samples, _backend->DrawableSize());
+    if (!screen) return DropMultisampling(screen.ErrorMessage());
+    _multisample = std::move(screen).Value();
+    // A resolve into a surface of another colour format fails: better found now than per frame.
+    if (auto resolved = _multisample->ResolveInto(surface); !resolved)
+        return DropMultisampling(resolved.ErrorMessage());
+    _samples = _multisample->Samples();
+    _antiAliasing = fmt::format("{}x multisampled framebuffer, resolved into the {}", _samples,
+                                _offscreen ? "offscreen surface" : "window");
+}
+
+void GraphicsContext::DropMultisampling(const std::string& why) {
+    _multisample.reset();
+    _samples = 0;
+    _antiAliasing = "off (" + why + ")";
 }
 
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::OpenWindow(
     const WindowSettings& settings) {
     if (auto size = CheckSize(settings.width, settings.height, "window"); !size)
         return Result<std::unique_ptr<GraphicsContext>>::Fail(size.ErrorMessage());
-    return Wrap(SdlContextBackend::Create(settings, false), false);
+    return Wrap(SdlContextBackend::Create(settings, false), false, settings.samples);
 }
 
-Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(
-    int width, int height, OffscreenBackend backend) {
+Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int width, int height,
+                                                                          OffscreenBackend backend,
+                                                                          int samples) {
     if (auto size = CheckSize(width, height, "offscreen surface"); !size)
         return Result<std::unique_ptr<GraphicsContext>>::Fail(size.ErrorMessage());
     WindowSettings settings;
@@ -59,22 +96,22 @@ Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(
     settings.resizable = false;
     switch (backend) {
         case OffscreenBackend::Sdl:
-            return Wrap(SdlContextBackend::Create(settings, true), true);
+            return Wrap(SdlContextBackend::Create(settings, true), true, samples);
         case OffscreenBackend::EglSurfaceless:
-            return Wrap(EglContextBackend::Create(width, height), true);
+            return Wrap(EglContextBackend::Create(width, height), true, samples);
         case OffscreenBackend::Auto:
             break;
     }
     auto sdl = SdlContextBackend::Create(settings, true);
-    if (sdl) return Wrap(std::move(sdl), true);
+    if (sdl) return Wrap(std::move(sdl), true, samples);
     auto egl = EglContextBackend::Create(width, height);
-    if (egl) return Wrap(std::move(egl), true);
+    if (egl) return Wrap(std::move(egl), true, samples);
     return Result<std::unique_ptr<GraphicsContext>>::Fail(fmt::format(
         "no offscreen OpenGL ES 3 context: {}; and {}", sdl.ErrorMessage(), egl.ErrorMessage()));
 }
 
 std::string GraphicsContext::Describe() const {
-    return _backend->Describe();
+    return _backend->Describe() + ", anti-aliasing " + _antiAliasing;
 }
 Vec2i GraphicsContext::DrawableSize() const {
     return _backend->DrawableSize();
@@ -86,6 +123,9 @@ bool GraphicsContext::IsCurrent() const {
     return _backend->IsCurrent();
 }
 void GraphicsContext::Swap() {
+    if (_multisample)
+        if (auto resolved = _multisample->ResolveInto(_backend->ScreenFramebuffer()); !resolved)
+            DropMultisampling(resolved.ErrorMessage());
     _backend->Swap();
     PaceFrames();
 }
@@ -115,8 +155,22 @@ Result<void> GraphicsContext::SetVsync(bool on) {
 SDL_Window* GraphicsContext::NativeWindow() const {
     return _backend->NativeWindow();
 }
-uint32_t GraphicsContext::ScreenFramebuffer() const {
-    return _backend->ScreenFramebuffer();
+uint32_t GraphicsContext::ScreenFramebuffer() {
+    if (!_multisample) return _backend->ScreenFramebuffer();
+    // A window's drawable follows the window's size.
+    if (auto resized = _multisample->Resize(_backend->DrawableSize()); !resized) {
+        DropMultisampling(resized.ErrorMessage());
+        return _backend->ScreenFramebuffer();
+    }
+    return _multisample->Framebuffer();
+}
+
+uint32_t GraphicsContext::ResolvedScreenFramebuffer() {
+    const uint32_t surface = _backend->ScreenFramebuffer();
+    if (_multisample)
+        if (auto resolved = _multisample->ResolveInto(surface); !resolved)
+            DropMultisampling(resolved.ErrorMessage());
+    return surface;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ struct __GLsync;
 namespace engine {
 
 class ContextBackend;
+class MultisampleScreen;
 
 struct WindowSettings {
     std::string title;  // the program's, from the application
@@ -21,6 +22,7 @@ struct WindowSettings {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    int samples = 0;  // multisample anti-aliasing: 0 is off, else the samples wanted per pixel
 };
 
 enum class OffscreenBackend {
@@ -34,15 +36,22 @@ enum class OffscreenBackend {
 class GraphicsContext {
 public:
     static Result<std::unique_ptr<GraphicsContext>> OpenWindow(const WindowSettings& settings = {});
+    // With `samples` > 0 the frame is drawn multisampled: on the window's surface when the
+    // driver grants one, else (and always offscreen) into a multisampled framebuffer resolved at
+    // Swap. Anti-aliasing that cannot be had is left off; AntiAliasing() says which was taken.
     static Result<std::unique_ptr<GraphicsContext>> CreateOffscreen(
-        int width, int height, OffscreenBackend backend = OffscreenBackend::Auto);
+        int width, int height, OffscreenBackend backend = OffscreenBackend::Auto, int samples = 0);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
     bool IsOffscreen() const { return _offscreen; }
-    // e.g. "offscreen (SDL offscreen)"; for logs.
+    // e.g. "offscreen (SDL offscreen), 4x multisampled framebuffer"; for logs.
     std::string Describe() const;
+    // How the frame is anti-aliased, e.g. "off" or "4x multisampled window surface".
+    const std::string& AntiAliasing() const { return _antiAliasing; }
+    // Samples per pixel of the screen as drawn: 0 without multisampling.
+    int Samples() const { return _samples; }
     // Size of the screen's framebuffer in pixels (differs from the window size on high-DPI).
     Vec2i DrawableSize() const;
     void MakeCurrent();
@@ -55,8 +64,12 @@ public:
     Result<void> SetVsync(bool on);
     // The SDL window, or nullptr for an EGL surfaceless context.
     SDL_Window* NativeWindow() const;
-    // The framebuffer that stands for the screen (0 unless the context has no surface).
-    uint32_t ScreenFramebuffer() const;
+    // The framebuffer that stands for the screen: the multisampled one when there is one, else
+    // 0 unless the context has no surface.
+    uint32_t ScreenFramebuffer();
+    // The framebuffer holding the finished frame in single samples, for reading pixels: the
+    // multisampled screen is resolved into it first.
+    uint32_t ResolvedScreenFramebuffer();
 
     // GPU resources keep this to delete their GL names in the context that made them, and to
     // know when that context (and with it their names) is gone.
@@ -65,13 +78,18 @@ public:
 private:
     GraphicsContext(std::unique_ptr<ContextBackend> backend, bool offscreen);
     static Result<std::unique_ptr<GraphicsContext>> Wrap(
-        Result<std::unique_ptr<ContextBackend>> backend, bool offscreen);
+        Result<std::unique_ptr<ContextBackend>> backend, bool offscreen, int samples);
 
     void PaceFrames();
+    void SetUpAntiAliasing(int samples);
+    void DropMultisampling(const std::string& why);
 
     std::unique_ptr<ContextBackend> _backend;
     std::shared_ptr<GraphicsContext* const> _link;
     bool _offscreen;
+    std::unique_ptr<MultisampleScreen> _multisample;
+    std::string _antiAliasing = "off";
+    int _samples = 0;
     std::array<__GLsync*, kFramesInFlight> _frameFences{};
     int _nextFence = 0;
 };

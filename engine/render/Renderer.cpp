@@ -391,7 +391,8 @@ Result<Image> Renderer::ReadPixels(RenderTarget* target) {
     _context.MakeCurrent();
     auto resolved = ResolveTarget(target);
     if (!resolved) return Result<Image>::Fail(resolved.ErrorMessage());
-    const auto [framebuffer, size] = resolved.Value();
+    auto [framebuffer, size] = resolved.Value();
+    if (!target) framebuffer = _context.ResolvedScreenFramebuffer();
     if (size.x <= 0 || size.y <= 0)
         return Result<Image>::Fail(
             fmt::format("cannot read pixels: the drawable is {}x{}", size.x, size.y));

@@ -1,10 +1,12 @@
 #include "engine/render/SdlContextBackend.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "engine/render/GlesRequirement.h"
 #include "engine/render/GraphicsContext.h"
+#include "engine/render/MultisampleScreen.h"
 
 namespace engine {
 
@@ -21,7 +23,7 @@ bool InitVideo(bool preferOffscreen) {
     return ok;
 }
 
-void RequestGles3() {
+void RequestGles3(int samples) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -32,6 +34,8 @@ void RequestGles3() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
 }
 
 }  // namespace
@@ -46,21 +50,25 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
         return R::Fail(fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
     backend->_videoInit = true;
 
-    RequestGles3();
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (settings.resizable && !offscreen) flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen && !offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    backend->_window =
-        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         settings.width, settings.height, flags);
+    // Offscreen, the surface is a plain pbuffer: the context multisamples into a framebuffer.
+    const int samples = offscreen ? 0 : settings.samples;
+    bool opened = backend->OpenSurface(settings, samples);
+    if (!opened && samples > 0) {
+        backend->_samplesRefused = fmt::format("{}x surface refused: {}", samples, SDL_GetError());
+        backend->CloseSurface();
+        opened = backend->OpenSurface(settings, 0);
+    } else if (opened && samples > 0 && !backend->SurfaceMultisamples()) {
+        // A plain surface then; the context multisamples into a framebuffer of its own.
+        backend->_samplesRefused = fmt::format("the {}x surface drew no samples", samples);
+        backend->CloseSurface();
+        opened = backend->OpenSurface(settings, 0);
+    }
     if (!backend->_window)
         return R::Fail(fmt::format("cannot open a {} of {}x{} on video driver '{}': {}", what,
                                    settings.width, settings.height,
                                    SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
                                    SDL_GetError()));
-    backend->_context = SDL_GL_CreateContext(backend->_window);
-    if (!backend->_context)
+    if (!opened)
         return R::Fail(fmt::format("cannot create an OpenGL ES 3.0 context for the {}: {}", what,
                                    SDL_GetError()));
     if (auto gles = RequireGles3(what); !gles) return R::Fail(gles.ErrorMessage());
@@ -68,15 +76,43 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
     return std::unique_ptr<ContextBackend>(std::move(backend));
 }
 
-SdlContextBackend::~SdlContextBackend() {
+bool SdlContextBackend::OpenSurface(const WindowSettings& settings, int samples) {
+    RequestGles3(samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= _offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.resizable && !_offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen && !_offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    if (!_window) return false;
+    _context = SDL_GL_CreateContext(_window);
+    return _context != nullptr;
+}
+
+bool SdlContextBackend::SurfaceMultisamples() {
+    if (SDL_GL_MakeCurrent(_window, _context) != 0) return false;
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples >= 2 && MultisampleScreen::DrawsMultisampled(0);
+}
+
+void SdlContextBackend::CloseSurface() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
+    _context = nullptr;
+    _window = nullptr;
+}
+
+SdlContextBackend::~SdlContextBackend() {
+    CloseSurface();
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string SdlContextBackend::Describe() const {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return fmt::format("{} (SDL {})", _offscreen ? "offscreen" : "window", driver ? driver : "?");
+    return fmt::format("{} (SDL {}{}{})", _offscreen ? "offscreen" : "window",
+                       driver ? driver : "?", _samplesRefused.empty() ? "" : "; ", _samplesRefused);
 }
 
 Vec2i SdlContextBackend::DrawableSize() const {

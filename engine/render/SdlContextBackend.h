@@ -9,7 +9,8 @@ namespace engine {
 struct WindowSettings;
 
 // A GL ES 3 context on an SDL window. With `offscreen` the window is hidden and SDL's offscreen
-// video driver is preferred (unless SDL_VIDEODRIVER names another).
+// video driver is preferred (unless SDL_VIDEODRIVER names another). A window asks for a
+// multisampled surface when the settings want samples, and goes without when that is refused.
 class SdlContextBackend final : public ContextBackend {
 public:
     static Result<std::unique_ptr<ContextBackend>> Create(const WindowSettings& settings,
@@ -27,11 +28,17 @@ public:
 
 private:
     SdlContextBackend() = default;
+    // The window and its context; false (SDL's error set) when either cannot be made.
+    bool OpenSurface(const WindowSettings& settings, int samples);
+    void CloseSurface();
+    // Whether the surface just opened reports samples and really draws with them.
+    bool SurfaceMultisamples();
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;  // SDL_GLContext
     bool _videoInit = false;
     bool _offscreen = false;
+    std::string _samplesRefused;  // why the driver gave no multisampled surface, if it did not
 };
 
 }  // namespace engine

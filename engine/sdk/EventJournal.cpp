@@ -2,17 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <system_error>
-
-#include "engine/math/ShortestFloat.h"
 
 #include "engine/core/World.h"
+#include "engine/math/ShortestFloat.h"
 
 namespace engine {
 
@@ -34,10 +30,6 @@ std::optional<std::string> FindBadField(const nlohmann::ordered_json& value,
 }  // namespace
 
 EventJournal::EventJournal(World& world) : _world(world) {}
-
-EventJournal::~EventJournal() {
-    if (_file) std::fclose(_file);
-}
 
 nlohmann::ordered_json EventJournal::Number(float value) {
     if (!std::isfinite(value)) return static_cast<double>(value);
@@ -78,10 +70,11 @@ void EventJournal::Write(std::string_view sdk, std::string_view kind, std::strin
 
 void EventJournal::AppendLine(const std::string& line) {
     if (!_openTried) Open();
-    if (!_file) return;
-    if (std::fputs(line.c_str(), _file) < 0 || std::fputc('\n', _file) == EOF ||
-        std::fflush(_file) != 0)
-        GiveUpFile(fmt::format("cannot write to {} ({})", _path.string(), std::strerror(errno)));
+    if (!_file.IsOpen()) return;
+    if (Result<void> written = _file.Append(line + '\n'); !written)
+        GiveUpFile(written.ErrorMessage());
+    else if (const std::string problem = _file.TakeProblem(); !problem.empty())
+        _world.Log().Warning("sdk events: " + problem);
 }
 
 void EventJournal::Open() {
@@ -92,25 +85,15 @@ void EventJournal::Open() {
         return;
     }
     const std::filesystem::path path = dataDir / kRelativePath;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-        GiveUpFile(fmt::format("cannot create the folder {} ({})", path.parent_path().string(),
-                               ec.message()));
-        return;
-    }
-    _file = std::fopen(path.c_str(), "a");
-    if (!_file) {
-        GiveUpFile(
-            fmt::format("cannot open {} for writing ({})", path.string(), std::strerror(errno)));
+    if (Result<void> opened = _file.Open(path); !opened) {
+        GiveUpFile(opened.ErrorMessage());
         return;
     }
     _path = path;
 }
 
 void EventJournal::GiveUpFile(const std::string& why) {
-    if (_file) std::fclose(_file);
-    _file = nullptr;
+    _file.Close();
     _path.clear();
     _world.Log().Warning(fmt::format("sdk events: {}; events go to the log only", why));
 }

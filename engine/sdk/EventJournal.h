@@ -1,8 +1,10 @@
 #pragma once
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 
@@ -11,12 +13,14 @@ class World;
 // Where the local SDK back ends deliver: one JSON line per event in
 // <data folder>/analytics/events.jsonl, flushed at once, and the same line in the log at info
 // level. A folder that cannot be written costs one warning; events then reach the log only.
+// Past kFileLimit the journal starts afresh between two events; the one before is kept as
+// "events.jsonl.1".
 class EventJournal {
 public:
     static constexpr std::string_view kRelativePath = "analytics/events.jsonl";
+    static constexpr uint64_t kFileLimit = 1 << 20;
 
     explicit EventJournal(World& world);
-    ~EventJournal();
     EventJournal(const EventJournal&) = delete;
     EventJournal& operator=(const EventJournal&) = delete;
 
@@ -31,6 +35,7 @@ public:
 
     // The file being written; empty while nothing has been written or when writing failed.
     const std::filesystem::path& File() const { return _path; }
+    void SetFileLimit(uint64_t bytes) { _file.SetLimit(bytes); }
 
 private:
     void Open();
@@ -38,7 +43,7 @@ private:
     void GiveUpFile(const std::string& why);
 
     World& _world;
-    std::FILE* _file = nullptr;
+    RotatingFile _file{kFileLimit};
     std::filesystem::path _path;
     bool _openTried = false;
 };

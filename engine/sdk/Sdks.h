@@ -19,6 +19,7 @@ public:
     // The local network's own switches: SetEnabled (--ads off) and SetPresenter.
     LocalAdsNetwork& LocalAds() { return _ads; }
     const EventJournal& Journal() const { return _journal; }
+    EventJournal& Journal() { return _journal; }
 
     void OnUpdate() override;
 

@@ -1,6 +1,7 @@
 #include "game/core/GameManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
@@ -182,6 +183,9 @@ void GameManager::EnterWin() {
             true);
     if (auto* analytics = AnalyticsManager::Instance())
         analytics->SendLevelCompleteEvent(CurrentLevelNumber());
+    // Stored now, not on Continue: a phone that kills the app on the win page must not give
+    // the won level back. Continue then only builds the stored level.
+    AdvanceLevelNumber();
 }
 
 void GameManager::EnterLose() {
@@ -217,6 +221,12 @@ Level* GameManager::CurrentLevel() {
 int GameManager::CurrentLevelNumber() {
     const DataContainer* data = Data();
     return data ? data->Level() : 0;
+}
+
+void GameManager::AdvanceLevelNumber() {
+    if (DataContainer* data = Data())
+        if (const int32_t level = data->Level(); level < std::numeric_limits<int32_t>::max())
+            data->SetLevel(level + 1);
 }
 
 engine::Vec3 GameManager::GetPositionByRadius(const engine::Vec3& pos, const engine::Vec3& center,

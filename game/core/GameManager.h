@@ -63,6 +63,8 @@ public:
     static Level* CurrentLevel();
     // The persisted level number; 0 when no data service runs.
     static int CurrentLevelNumber();
+    // Stores the next level number; the last one stays the last (one more would wrap).
+    static void AdvanceLevelNumber();
 
     // Path geometry of the swing.
     static engine::Vec3 GetPositionByRadius(const engine::Vec3& pos, const engine::Vec3& center,

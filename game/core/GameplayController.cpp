@@ -1,14 +1,11 @@
 #include "game/core/GameplayController.h"
 
-#include <limits>
-
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/vcam/VirtualCamera.h"
 #include "framework/input/InputController.h"
-#include "game/contracts/DataContainer.h"
 #include "game/core/Crane.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
@@ -143,11 +140,9 @@ void GameplayController::ReloadLevel() {
 
 void GameplayController::NextLevel() {
     ResetWorld();
-    // The last level number stays the last: one more would wrap to a negative one.
-    if (DataContainer* data = GameManager::Data())
-        if (const int32_t level = data->Level(); level < std::numeric_limits<int32_t>::max())
-            data->SetLevel(level + 1);
     GameManager* game = GameManager::Instance();
+    // A win has stored the next number already (GameManager::EnterWin).
+    if (!game || game->CurrentGameState() != GameStateType::Win) GameManager::AdvanceLevelNumber();
     if (game && game->WorldManager())
         game->WorldManager()->GenerateLevel(GameManager::CurrentLevelNumber());
 }

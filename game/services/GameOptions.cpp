@@ -2,9 +2,11 @@
 #include "game/services/GameOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
+#include <cstdint>
+#include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/OptionValues.h"
 
 namespace game {
 
@@ -20,8 +22,7 @@ void GameOptions::AddTo(CLI::App& parser) {
                     "Build automatically and press the buttons like a player");
     parser.add_option("--taps", taps, "Tap by itself: 'random' taps at random moments")
         ->check(CLI::IsMember({"random"}));
-    _levelOption = parser.add_option("--level", _level, "Start at this level number")
-                       ->check(CLI::NonNegativeNumber);
+    _levelOption = parser.add_option("--level", _level, "Start at this level number");
     parser.add_flag("--test-mode", testMode, "Start in the game's test mode");
     parser.add_option("--ads", _ads, "Local test ads on or off")
         ->check(CLI::IsMember({"on", "off"}));
@@ -35,16 +36,26 @@ void GameOptions::AddTo(CLI::App& parser) {
         ->check(CLI::IsMember({"pause", "settings"}));
 }
 
-engine::Result<void> GameOptions::Read() {
-    if (_levelOption && *_levelOption) level = _level;
+engine::Result<void> GameOptions::Read(const engine::AppOptions& engineOptions) {
+    if (_levelOption && *_levelOption) {
+        auto read = engine::ParseWholeNumber("--level", _level, 0, INT32_MAX);
+        if (!read) return read.GetError();
+        level = static_cast<int>(read.Value());
+    }
     adsEnabled = _ads == "on";
     if (!_safeArea.empty()) {
-        char comma = 0;
-        std::istringstream in(_safeArea);
-        if (!(in >> safeAreaTop >> comma >> safeAreaBottom) || comma != ',' || safeAreaTop < 0 ||
-            safeAreaBottom < 0)
-            return engine::Result<void>::Fail("--safe-area takes TOP,BOTTOM in pixels; got '" +
-                                              _safeArea + "'");
+        const uint64_t height = static_cast<uint64_t>(engineOptions.windowHeight);
+        auto insets = engine::ParseNumberPair("--safe-area", _safeArea, ",", "TOP,BOTTOM in pixels",
+                                              0, height);
+        if (!insets) return insets.GetError();
+        // A notch and a home bar take a strip each; half the screen would leave no game.
+        if (const auto [top, bottom] = insets.Value(); top + bottom > height / 2)
+            return engine::Result<void>::Fail(
+                "--safe-area " + _safeArea + " takes " + std::to_string(top + bottom) +
+                " pixels; the insets may take at most half of the window's height (" +
+                std::to_string(height / 2) + " of " + std::to_string(height) + ")");
+        safeAreaTop = static_cast<int>(insets->first);
+        safeAreaBottom = static_cast<int>(insets->second);
     }
     return {};
 }

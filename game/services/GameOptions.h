@@ -31,14 +31,14 @@ public:
     std::string openPanel;
 
     void AddTo(CLI::App& parser) override;
-    engine::Result<void> Read() override;
+    engine::Result<void> Read(const engine::AppOptions& engineOptions) override;
 
     // The running program's options; the defaults when it registered none (a test's world).
     static const GameOptions& Of(const engine::Application& app);
 
 private:
     // What the parser fills before Read() checks it.
-    int _level = 0;
+    std::string _level;
     std::string _ads = "on";
     std::string _safeArea;
     CLI::Option* _levelOption = nullptr;

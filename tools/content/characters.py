@@ -273,19 +273,22 @@ def round_storey(inner):
 
 
 def triangle(inradius):
-    # Inside all three inner wall faces: the front (-z) and those facing 60 and 300 degrees.
-    reach = inradius - CLEARANCE
-    return lambda x, z: (-z <= reach and 0.866 * x + 0.5 * z <= reach and
-                         -0.866 * x + 0.5 * z <= reach)
+    # Inside all three inner wall faces: the front (-z) and those facing 60 and 300 degrees. The
+    # box stands square to the front wall, so a corner of it reaches furthest towards the others.
+    half = OVERLAP[0] * SCALE / 2
+    front = inradius - CLEARANCE
+    slanted = inradius - CLEARANCE - half * (0.866 + 0.5 - 1)
+    return lambda x, z: (-z <= front and 0.866 * x + 0.5 * z <= slanted and
+                         -0.866 * x + 0.5 * z <= slanted)
 
 
-# Room shape, people per set, shortest path. Small round storeys and triangle rooms get no people
-# yet (no room checked for them). People draw from their own random source, so that adding them
-# does not change the rest of a seeded run.
+# Room shape, people per set, shortest path. People draw from their own random source, so that
+# adding them does not change the rest of a seeded run. Triangle rooms have none yet: with people
+# in them, two career levels' triangle walls tip over under autoplay.
 ROOMS = {"Room": (square_room, 2, 0.45), "Garage": (garage, 1, 0.45),
          "Rounded": (round_tower, 1, 0.3), "BigCircle": (round_storey(1.62), 2, 0.45),
-         "MediumCircle": (round_storey(0.76), 1, 0.3), "SmallCircle": (round_storey(0.52), 0, 0),
-         "TriangleRoom": (triangle(0.85), 0, 0), "SmallTriangleRoom": (triangle(0.5), 0, 0)}
+         "MediumCircle": (round_storey(0.76), 1, 0.3), "SmallCircle": (round_storey(0.52), 1, 0.3),
+         "TriangleRoom": (triangle(0.85), 0, 0.45), "SmallTriangleRoom": (triangle(0.5), 0, 0.3)}
 
 
 def footprints(set_doc):

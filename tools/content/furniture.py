@@ -222,10 +222,11 @@ SETS = {
                                     stool(0.32, -0.32)]),
         controller("MediumBedroom", [bed(-0.18, 0.18, 0.45, 0.6), lamp(0.35, 0.35, 0.4)]),
     ],
+    # Small rooms keep their pieces to the back, leaving the front free for a person to walk.
     "SmallCircle": [
-        controller("SmallLamp", [rug(0, 0, 0.4, 0.4), lamp(0, 0.12, 0.45), stool(0, -0.18)]),
-        controller("SmallPlants", [plant(-0.1, 0.1, 0.8), plant(0.14, -0.12, 0.7, "Sprout")]),
-        controller("SmallLookout", [telescope(0, 0.1), stool(0.05, -0.2)]),
+        controller("SmallLamp", [rug(0, 0, 0.4, 0.4), lamp(0.2, 0.22, 0.45), stool(-0.2, 0.2)]),
+        controller("SmallPlants", [plant(-0.2, 0.2, 0.8), plant(0.2, 0.22, 0.7, "Sprout")]),
+        controller("SmallLookout", [telescope(0.15, 0.2), stool(-0.2, 0.2)]),
     ],
     "TriangleRoom": [
         controller("TriBedroom", [bed(0, 0.05, 0.6, 0.8), lamp(0.45, -0.5, 0.45),

@@ -43,9 +43,11 @@ def planks(size=128, seed=2):
     bw = size // boards
     for b in range(boards):
         tone = 0.8 + rng.random() * 0.2
+        # The last board takes what the division leaves, else the texture's edge is a hole.
+        right = size if b == boards - 1 else (b + 1) * bw
         for y in range(size):
             grain = 0.94 + 0.06 * math.sin(y * 0.35 + b * 1.7)
-            for x in range(b * bw, (b + 1) * bw):
+            for x in range(b * bw, right):
                 c.set(x, y, shade((240, 226, 205), tone * grain))
         c.fill_rect(b * bw, 0, b * bw + 2, size, (150, 130, 110, 255))
     return c
@@ -266,6 +268,15 @@ def starry(width=64, height=128, seed=16):
     return c
 
 
+def require_opaque(name, canvas):
+    """A surface texture is drawn on opaque faces: a see-through texel shows as a seam."""
+    for y in range(canvas.height):
+        for x in range(canvas.width):
+            if canvas.get(x, y)[3] < 255:
+                raise ValueError("%s: texel (%d, %d) is not opaque (alpha %d)"
+                                 % (name, x, y, canvas.get(x, y)[3]))
+
+
 def write_all(root):
     """The shared textures, by asset name. Those under sprites/ (and the icons) are loaded as
     sprites, the rest as material textures."""
@@ -295,5 +306,7 @@ def write_all(root):
         "textures/RedRock": banded((214, 126, 80), 15, 0.3, 0.15),
     }
     for name, canvas in made.items():
+        if not name.startswith("textures/sprites/"):
+            require_opaque(name, canvas)
         write_png(root, name + ".png", canvas)
     return sorted(made)

@@ -5,7 +5,8 @@
 // For every label on screen it measures the contrast of the text against what surrounds its
 // glyphs in that picture and writes the figures to OUT/contrast-WxH.tsv.
 //
-//   cranehouse-screens --window WxH [--safe-area T,B] [--level N] [--out DIR] [--assets DIR]
+//   cranehouse-screens --window WxH [--safe-area T,B] [--msaa 0|4] [--level N] [--out DIR]
+//                      [--assets DIR]
 //   cranehouse-screens --sheet OUT.png --columns N --height H IN.png...   (a contact sheet)
 //
 // scripts/screenshots runs it over every phone size and makes the sheets.
@@ -60,6 +61,7 @@ constexpr int kMaxWait = 60 * 240;  // frames any one moment may take to come
 struct Options {
     std::string window = "540x960";
     std::string safeArea = "0,0";
+    std::string msaa = "4";
     int level = 1;
     fs::path out = "screens";
     fs::path assets = "assets";
@@ -181,6 +183,8 @@ public:
                                          options.window,
                                          "--safe-area",
                                          options.safeArea,
+                                         "--msaa",
+                                         options.msaa,
                                          "--level",
                                          level,
                                          "--frames",
@@ -199,7 +203,7 @@ public:
         engine::AppOptions app = engine::ParseCommandLine(
             static_cast<int>(argv.size()), argv.data(), game::GameProgram(), gameOptions.get());
         if (app.exitNow) {
-            _error = "bad --window or --safe-area";
+            _error = "bad --window, --safe-area or --msaa";
             return;
         }
         world = std::make_unique<engine::World>(11);
@@ -212,7 +216,8 @@ public:
         engine::RegisterRenderComponents(*world);
         engine::Graphics& graphics = world->Module<engine::Graphics>();
         graphics.SetScreenSize({app.windowWidth, app.windowHeight});
-        auto context = engine::GraphicsContext::CreateOffscreen(app.windowWidth, app.windowHeight);
+        auto context = engine::GraphicsContext::CreateOffscreen(
+            app.windowWidth, app.windowHeight, engine::OffscreenBackend::Auto, app.msaa);
         if (!context) {
             _error = context.ErrorMessage();
             return;
@@ -488,6 +493,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.window = value();
         else if (arg == "--safe-area")
             o.safeArea = value();
+        else if (arg == "--msaa")
+            o.msaa = value();
         else if (arg == "--level")
             o.level = std::atoi(value().c_str());
         else if (arg == "--out")

@@ -1,12 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <fstream>
-
-#include <fmt/format.h>
-
 #include <csignal>
+#include <fstream>
 #include <memory>
 
 #include "engine/app/Application.h"
@@ -22,7 +20,7 @@ namespace {
 struct ColourOptions final : OptionsExtension {
     std::string colour = "red";
     void AddTo(CLI::App& parser) override { parser.add_option("--colour", colour, "The colour"); }
-    Result<void> Read() override {
+    Result<void> Read(const AppOptions&) override {
         if (colour == "red" || colour == "blue") return {};
         return Result<void>::Fail("--colour takes red or blue; got '" + colour + "'");
     }
@@ -38,7 +36,7 @@ AppOptions Parse(std::vector<const char*> args, OptionsExtension* extension = nu
 TEST(CommandLine, ReadsEveryKindOfOption) {
     ColourOptions colour;
     AppOptions o = Parse({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280",
-                          "--colour", "blue", "--data-dir", "/tmp/x"},
+                          "--colour", "blue", "--data-dir", "/tmp/x", "--msaa", "0"},
                          &colour);
     ASSERT_FALSE(o.exitNow);
     EXPECT_TRUE(o.headless);
@@ -48,6 +46,8 @@ TEST(CommandLine, ReadsEveryKindOfOption) {
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(colour.colour, "blue");
     EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.msaa, 0);
+    EXPECT_EQ(Parse({}).msaa, 4);
 }
 
 TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
@@ -55,6 +55,7 @@ TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
     for (auto args : std::vector<std::vector<const char*>>{{"--frames", "0"},
                                                            {"--window", "big"},
                                                            {"--window", "10x10"},
+                                                           {"--msaa", "3"},
                                                            {"--colour", "green"},
                                                            {"--no-such-flag"}}) {
         ColourOptions colour;
@@ -72,6 +73,53 @@ TEST(CommandLine, BadArgumentsEndTheRunWithCodeTwo) {
     const std::string help = testing::internal::GetCapturedStdout();
     for (const char* part : {"Houses - a test", "--screenshot", "--colour"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+// Each bad value ends the run with code 2 and one message naming the flag and the value.
+TEST(CommandLine, NumbersAndSizesAreCheckedWholeWithTheFlagAndTheValueNamed) {
+    const std::string nines(5000, '9');
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"--frames", "99999999999999999999999"},
+         "--frames takes a whole number from 1 to 1000000000; got '99999999999999999999999'"},
+        {{"--frames", "0"}, "--frames takes a whole number from 1 to 1000000000; got '0'"},
+        {{"--frames", "-5"}, "--frames takes a whole number from 1 to 1000000000; got '-5'"},
+        {{"--frames", "12abc"}, "got '12abc'"},
+        {{"--frames", "1e3"}, "got '1e3'"},
+        {{"--frames", " 7"}, "got ' 7'"},
+        {{"--at-frame", "0"}, "--at-frame takes a whole number from 1 to 1000000000; got '0'"},
+        {{"--at-frame", "1000000001"}, "--at-frame takes a whole number"},
+        {{"--seed", "-1"}, "--seed takes a whole number from 0 to 18446744073709551615; got '-1'"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
+        {{"--seed", "0x10"}, "got '0x10'"},
+        {{"--window", "540x960x3"},
+         "--window takes WxH (as in 540x960), each from 64 to 8192; got '540x960x3'"},
+        {{"--window", "0x0"}, "--window takes WxH (as in 540x960), each from 64 to 8192"},
+        {{"--window", "-540x960"}, "got '-540x960'"},
+        {{"--window", "540x"}, "got '540x'"},
+        {{"--window", "99999x960"}, "got '99999x960'"},
+        {{"--frames", nines.c_str()}, "...' (5000 characters)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + std::string(" ") + c.args[1]);
+        testing::internal::CaptureStderr();
+        const AppOptions o = Parse(c.args);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(o.exitNow, 2);
+        EXPECT_NE(err.find(std::string("houses: ") + c.args[0]), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_LT(err.size(), 200u) << "one readable line";
+    }
+    const AppOptions edges = Parse({"--frames", "1000000000", "--seed", "18446744073709551615",
+                                    "--window", "64X8192", "--at-frame", "007"});
+    ASSERT_FALSE(edges.exitNow);
+    EXPECT_EQ(edges.frames, 1000000000u);
+    EXPECT_EQ(edges.seed, UINT64_MAX);
+    EXPECT_EQ(edges.windowWidth, 64);
+    EXPECT_EQ(edges.windowHeight, 8192);
+    EXPECT_EQ(edges.screenshotFrame, 7u);
 }
 
 TEST(CommandLine, TheDataFolderIsNamedAfterTheProgram) {
@@ -164,7 +212,8 @@ TEST_F(Run, StopSignalsEndAnEndlessRunWithTheirExitCodeAndAnExitLine) {
         int signal;
         const char* name;
     };
-    for (const Case c : {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
+    for (const Case c :
+         {Case{SIGTERM, "SIGTERM"}, Case{SIGINT, "SIGINT"}, Case{SIGHUP, "SIGHUP"}}) {
         SCOPED_TRACE(c.name);
         AppEntry entry;
         bool endedWithTheWorld = false;
@@ -183,8 +232,8 @@ TEST_F(Run, StopSignalsEndAnEndlessRunWithTheirExitCodeAndAnExitLine) {
             }(flag));
             return {};
         };
-        std::vector<std::string> args = {"cranehouse", "--headless", "--data-dir", dir.string(),
-                                         "--trace", trace.string()};
+        std::vector<std::string> args = {"cranehouse", "--headless", "--data-dir",
+                                         dir.string(), "--trace",    trace.string()};
         std::vector<const char*> argv;
         for (auto& a : args) argv.push_back(a.c_str());
         testing::internal::CaptureStderr();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -53,11 +54,22 @@ TEST(AudioDeviceTest, DiskDriverReceivesTheMix) {
     mixer.SetVolume(voice, 0.5f);
     mixer.Play(voice);
 
-    // Wait for a few device buffers, with a bound so a broken driver fails instead of hanging.
-    const uintmax_t wanted = 4 * AudioMixer::kDeviceBufferFrames * 2 * sizeof(float);
-    for (int i = 0; i < 1000; ++i) {
+    // Wait until the voice has filled a few device buffers, with a bound so a broken driver
+    // fails instead of hanging. A loaded machine may write several silent buffers before the
+    // play reaches the device thread, so the wait counts sound, not bytes.
+    const size_t wantedSound = 2 * AudioMixer::kDeviceBufferFrames * 2;
+    const auto soundSamples = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        size_t count = bytes.size() / sizeof(float), first = 0;
+        const float* samples = reinterpret_cast<const float*>(bytes.data());
+        while (first < count && samples[first] == 0) ++first;
+        return count - first;
+    };
+    const uintmax_t giveUpBytes = 64 * AudioMixer::kDeviceBufferFrames * 2 * sizeof(float);
+    for (int i = 0; i < 1000 && soundSamples() < wantedSound; ++i) {
         std::error_code ec;
-        if (std::filesystem::file_size(file, ec) >= wanted && !ec) break;
+        if (std::filesystem::file_size(file, ec) > giveUpBytes && !ec) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     mixer.SetDeviceless();
@@ -67,12 +79,11 @@ TEST(AudioDeviceTest, DiskDriverReceivesTheMix) {
     std::vector<float> mixed(size_t(std::filesystem::file_size(file)) / sizeof(float));
     in.read(reinterpret_cast<char*>(mixed.data()), std::streamsize(mixed.size() * sizeof(float)));
     std::filesystem::remove(file);
-    ASSERT_GE(mixed.size() * sizeof(float), wanted);
 
     // Silence until the play reached the device thread, then the voice without a break.
     size_t first = 0;
     while (first < mixed.size() && mixed[first] == 0) ++first;
-    ASSERT_LT(first, mixed.size() - 2 * AudioMixer::kDeviceBufferFrames);
+    ASSERT_GE(mixed.size() - first, wantedSound) << "the voice never reached the device";
     for (size_t i = first; i < mixed.size(); ++i) ASSERT_EQ(mixed[i], 0.125f) << "sample " << i;
 }
 

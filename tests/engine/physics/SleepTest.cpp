@@ -134,5 +134,31 @@ TEST_F(SleepTest, PosesThatChangeNothingWakeNobody) {
     EXPECT_FALSE(world.IsSleeping(carried)) << "a body moved every step stays awake";
 }
 
+// Speeds that flicker about a resting place count as rest; a steady slow motion does not,
+// though it stays under the jitter allowance, and one under the sleep speeds still sleeps.
+TEST(SleepRule, SteadyMotionKeepsABodyAwake) {
+    struct Case {
+        const char* name;
+        Vec3 velocity;
+        Vec3 degreesPerSecond;
+        bool sleeps;
+    } cases[] = {
+        {"drifting at twice the sleep speed", {0.2f, 0, 0}, Vec3(0), false},
+        {"turning at twice the sleep speed", Vec3(0), {0, 12, 0}, false},
+        {"drifting under the sleep speed", {0.05f, 0, 0}, Vec3(0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world(ZeroGravity());
+        BodyDesc desc = BoxBody(Vec3(0), Vec3(0.5f), BodyType::Dynamic);
+        desc.angularDrag = 0;
+        const BodyHandle body = world.CreateBody(desc).Value();
+        ASSERT_TRUE(world.SetLinearVelocity(body, c.velocity).Ok());
+        ASSERT_TRUE(world.SetAngularVelocity(body, c.degreesPerSecond).Ok());
+        for (int i = 0; i < 150; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+        EXPECT_EQ(world.IsSleeping(body), c.sleeps);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

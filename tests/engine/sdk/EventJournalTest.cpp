@@ -154,6 +154,32 @@ TEST_F(SdkJournalTest, InvalidUtf8IsReplacedAndReported) {
     EXPECT_EQ(CountLog(LogType::Warning, {"not valid UTF-8"}), 1u);
 }
 
+// Rotated between two events, so each event is a whole line in one of the two files, and
+// every event since the previous rotation is still there.
+TEST_F(SdkJournalTest, TheJournalStartsAfreshPastItsLimitWithoutLosingARecentEvent) {
+    Module().Journal().SetFileLimit(1000);
+    constexpr int kEvents = 60;
+    for (int k = 0; k < kEvents; ++k)
+        Module().Analytics().SendDesignEvent("Event" + std::to_string(k));
+    const auto previous = JournalFile().string() + ".1";
+    ASSERT_TRUE(std::filesystem::exists(previous));
+    EXPECT_LE(std::filesystem::file_size(JournalFile()), 1000u);
+    EXPECT_LE(std::filesystem::file_size(previous), 1000u);
+    std::vector<std::string> lines;
+    std::ifstream older(previous);
+    for (std::string line; std::getline(older, line);) lines.push_back(line);
+    const std::vector<std::string> current = JournalLines();
+    ASSERT_FALSE(current.empty());
+    lines.insert(lines.end(), current.begin(), current.end());
+    ASSERT_GE(lines.size(), 10u);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const Json event = Json::parse(lines[k]);  // whole lines only
+        EXPECT_EQ(event["name"], "Event" + std::to_string(kEvents - lines.size() + k));
+    }
+    EXPECT_EQ(Module().Journal().File(), JournalFile());
+    EXPECT_EQ(CountLog(LogType::Warning, {}), 0u);
+}
+
 TEST_F(SdkJournalTest, UnwritableFolderWarnsOnceAndKeepsLogging) {
     struct Case {
         const char* what;

@@ -254,9 +254,8 @@ TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
     EXPECT_GE(parked.size(), 2u) << "the car is chosen at random";
 }
 
-// The people of each set survive its layout (round storeys other than the towers' and triangle
-// rooms have no people yet), and every walk they take stays inside the room and
-// clear of the furniture.
+// The people of each set survive its layout (triangle rooms have none yet), and every walk they
+// take stays inside the room and clear of the furniture.
 class PeopleInSets : public FurnitureSetsTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(PeopleInSets, AFewLiveInEachSetAndWalkOnlyWhereThereIsRoom) {
@@ -309,7 +308,16 @@ INSTANTIATE_TEST_SUITE_P(Sets, PeopleInSets,
                                            SetCase{"Nursery", RoomShape::Square, 0},
                                            SetCase{"GarageWorkshop", RoomShape::Garage, 1, 3},
                                            SetCase{"GarageStorage", RoomShape::Garage, 1},
-                                           SetCase{"TowerLibrary", RoomShape::Tower, 0, 3}),
+                                           SetCase{"TowerLibrary", RoomShape::Tower, 0, 3},
+                                           SetCase{"BigLounge", RoomShape::BigRound, 0},
+                                           SetCase{"BigDining", RoomShape::BigRound, 0},
+                                           SetCase{"BigGallery", RoomShape::BigRound, 0},
+                                           SetCase{"MediumReading", RoomShape::MediumRound, 0},
+                                           SetCase{"MediumPlants", RoomShape::MediumRound, 0},
+                                           SetCase{"MediumBedroom", RoomShape::MediumRound, 0},
+                                           SetCase{"SmallLamp", RoomShape::SmallRound, 0},
+                                           SetCase{"SmallPlants", RoomShape::SmallRound, 0},
+                                           SetCase{"SmallLookout", RoomShape::SmallRound, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

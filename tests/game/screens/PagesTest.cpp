@@ -121,6 +121,16 @@ protected:
         return pages;
     }
 
+    int LastGeneratedLevel() const {
+        std::ifstream in(folder.Path() / "trace.jsonl");
+        int level = -1;
+        for (std::string line; std::getline(in, line);) {
+            const auto event = nlohmann::json::parse(line);
+            if (event["event"] == "level_generated") level = event["level"];
+        }
+        return level;
+    }
+
     gametest::DataFolder folder;
     int levelStarts = 0;
     engine::UiAdsPresenter* adsPresenter = nullptr;
@@ -169,8 +179,8 @@ TEST_F(Pages, WinContinuesToTheNextLevelWhetherOrNotAnAdIsShown) {
         SCOPED_TRACE(round.name);
         Network().SetEnabled(round.adsOn);
         if (round.adsOn) UntilAdsLoaded();
-        WinLevel();
         const int level = Data().Level();
+        WinLevel();
         const int counter = Counter();
         const int starts = levelStarts;
         engine::Ref<game::Level> won = CurrentLevel();
@@ -190,10 +200,27 @@ TEST_F(Pages, WinContinuesToTheNextLevelWhetherOrNotAnAdIsShown) {
     }
 }
 
+// Phones kill apps on the win page: what is stored by then is what the next launch plays.
+TEST_F(Pages, TheWonLevelIsStoredWhenTheWinIsDecidedNotOnContinue) {
+    StartToPlay();
+    Data().SetLevel(5);
+    Frames(1);
+    game->SetCurrentGameState(GameStateType::Win);
+    Frames(1);
+    EXPECT_EQ(Data().Level(), 6) << "stored in the frame the win was decided";
+    EXPECT_FALSE(world.Module<engine::Prefs>().Store().HasPendingChanges())
+        << "committed at that frame's end";
+    ASSERT_TRUE(RunUntil([this] { return continueButton->IsActiveAndEnabled(); }, 240));
+    Frames(1);
+    Click(*continueButton);
+    EXPECT_EQ(Data().Level(), 6) << "Continue builds the stored level and adds nothing";
+    EXPECT_EQ(LastGeneratedLevel(), 6);
+}
+
 TEST_F(Pages, ContinuePressedTwiceAdvancesOneLevel) {
     StartToPlay();
-    WinLevel();
     const int level = Data().Level();
+    WinLevel();
     continueButton->OnClick().Raise();
     continueButton->OnClick().Raise();
     Frames(1);

@@ -50,7 +50,8 @@ TEST(GameOptions, BadGameArgumentsEndTheRunWithCodeTwoNamingTheGame) {
         EXPECT_EQ(Parse(args).app.exitNow, 2) << args[0] << " " << args[1];
     }
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cranehouse: --safe-area takes TOP,BOTTOM in pixels; got '1;2'"),
+    EXPECT_NE(err.find("cranehouse: --safe-area takes TOP,BOTTOM in pixels, each from 0 to 960; "
+                       "got '1;2'"),
               std::string::npos)
         << err;
     testing::internal::CaptureStdout();
@@ -58,6 +59,45 @@ TEST(GameOptions, BadGameArgumentsEndTheRunWithCodeTwoNamingTheGame) {
     const std::string help = testing::internal::GetCapturedStdout();
     for (const char* part : {"Cranehouse - build a house", "--autoplay", "--screenshot"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST(GameOptions, LevelsAndInsetsAreCheckedAgainstTheirRangesAndTheWindow) {
+    const struct {
+        std::vector<const char*> args;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {{"--level", "2147483648"},
+         "--level takes a whole number from 0 to 2147483647; got '2147483648'"},
+        {{"--level", "-3"}, "--level takes a whole number from 0 to 2147483647; got '-3'"},
+        {{"--level", "4.5"}, "got '4.5'"},
+        {{"--level", "2147483647"}, ""},
+        {{"--safe-area", "99999,99999"},
+         "--safe-area takes TOP,BOTTOM in pixels, each from 0 to 960; got '99999,99999'"},
+        {{"--safe-area", "40,-20"}, "got '40,-20'"},
+        {{"--safe-area", "40,20,5"}, "got '40,20,5'"},
+        {{"--safe-area", "300,200"},
+         "--safe-area 300,200 takes 500 pixels; the insets may take at most half of the "
+         "window's height (480 of 960)"},
+        {{"--safe-area", "300,180"}, ""},
+        {{"--window", "540x2000", "--safe-area", "700,200"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        testing::internal::CaptureStderr();
+        const Parsed p = Parse(c.args);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (*c.message) {
+            EXPECT_EQ(p.app.exitNow, 2);
+            EXPECT_EQ(err.rfind("cranehouse: --", 0), 0u) << err;
+            EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        } else {
+            EXPECT_FALSE(p.app.exitNow) << err;
+        }
+    }
+    EXPECT_EQ(Parse({"--level", "2147483647"}).game.level, 2147483647);
+    const Parsed tall = Parse({"--window", "540x2000", "--safe-area", "700,200"});
+    EXPECT_EQ(tall.game.safeAreaTop, 700);
+    EXPECT_EQ(tall.game.safeAreaBottom, 200);
 }
 
 }  // namespace
