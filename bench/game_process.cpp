@@ -1,7 +1,8 @@
 // The program as a process: cold start as a player starts it (no --frames, so frames are paced
-// as in play) from the spawn to the frame that shows the tap-to-start page (its trace line, read
-// through a pipe; the program is then stopped), headless, offscreen and, when a display is
-// there, in a window; and the peak resident memory of a run of self-play. The binary is
+// as in play) from the spawn to the end of the frame that draws the tap-to-start page (the
+// trace's "frame_end" line of the frame that showed the page, read through a pipe; the program
+// is then stopped), headless, offscreen and, when a display is there, in a window; and the peak
+// resident memory of a run of self-play. The binary is
 // build/game/cranehouse beside this one's folder, or $CRANEHOUSE_BINARY.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -57,8 +58,16 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return failed ? -1 : pid;
 }
 
-// Seconds from the spawn to the trace line of the tap-to-start page; nothing when the run
-// ends without one.
+// The frame number of a trace line.
+std::optional<long long> FrameOf(std::string_view line) {
+    constexpr std::string_view key = "\"frame\":";
+    const size_t at = line.find(key);
+    if (at == std::string_view::npos) return std::nullopt;
+    return std::atoll(std::string(line.substr(at + key.size(), 20)).c_str());
+}
+
+// Seconds from the spawn to the end of the frame that drew the tap-to-start page; nothing when
+// the run ends without one.
 std::optional<double> SecondsToFirstScreen(const std::string& mode) {
     enginetest::TempFolder folder;
     const fs::path pipe = folder.path / "trace.jsonl";
@@ -75,6 +84,7 @@ std::optional<double> SecondsToFirstScreen(const std::string& mode) {
     const int in = open(pipe.c_str(), O_RDONLY);
     const Clock::time_point deadline = start + std::chrono::seconds(20);
     std::string text;
+    std::optional<long long> pageFrame;
     char chunk[4096];
     while (in >= 0 && !seconds && Clock::now() < deadline) {
         pollfd ready{in, POLLIN, 0};
@@ -84,8 +94,11 @@ std::optional<double> SecondsToFirstScreen(const std::string& mode) {
         text.append(chunk, size_t(got));
         for (size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
             const std::string_view line(text.data(), end);
-            if (line.find("\"page_shown\"") != std::string_view::npos &&
-                line.find("\"TapToStart\"") != std::string_view::npos) {
+            if (!pageFrame && line.find("\"page_shown\"") != std::string_view::npos &&
+                line.find("\"TapToStart\"") != std::string_view::npos)
+                pageFrame = FrameOf(line);
+            if (pageFrame && line.find("\"frame_end\"") != std::string_view::npos &&
+                FrameOf(line) == pageFrame) {
                 seconds = std::chrono::duration<double>(Clock::now() - start).count();
                 break;
             }
@@ -108,7 +121,7 @@ void ColdStart(benchmark::State& state, const std::string& mode, const std::stri
     for (auto _ : state) {
         const std::optional<double> seconds = SecondsToFirstScreen(mode);
         if (!seconds) {
-            state.SkipWithError("the program ended without showing the tap-to-start page");
+            state.SkipWithError("the program ended without drawing the tap-to-start page");
             return;
         }
         samples.push_back(*seconds);
@@ -117,7 +130,7 @@ void ColdStart(benchmark::State& state, const std::string& mode, const std::stri
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = samples[samples.size() / 2] * 1e3;
     state.counters["min_ms"] = samples.front() * 1e3;
-    benchsupport::Goal("cold start to the tap-to-start page, " + name + " (median)",
+    benchsupport::Goal("cold start to the drawn tap-to-start frame, " + name + " (median)",
                        samples[samples.size() / 2] * 1e3, goalMs, "ms");
 }
 void BM_ColdStartHeadless(benchmark::State& state) {

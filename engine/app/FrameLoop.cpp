@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/app/StopSignals.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ void RunFrames(World& world, Application& app) {
     const bool capture = !options.screenshot.empty() && graphics && graphics->Context();
     // Fixed frames when asked for a frame count or headless: runs repeat exactly.
     const bool fixed = options.headless || options.frames.has_value();
+    Trace* trace = world.FindModule<Trace>();
+    // Frames are paced from the first one shown on: until then there is no picture to hold, and
+    // waiting would only keep the player from the first one.
+    bool shownOne = false;
     auto last = Clock::now();
     while (!app.QuitRequested()) {
         if (const int signal = StopSignals::Pending()) {
@@ -30,7 +35,7 @@ void RunFrames(World& world, Application& app) {
         float delta = 1.0f / 60.0f;
         if (!fixed) {
             const int fps = world.GetTime().TargetFrameRate();
-            if (fps > 0) {
+            if (fps > 0 && shownOne) {
                 const auto due = last + std::chrono::duration<double>(1.0 / fps);
                 std::this_thread::sleep_until(due);
             }
@@ -42,6 +47,12 @@ void RunFrames(World& world, Application& app) {
             capture && world.GetTime().FrameCount() + 1 == options.ScreenshotFrame();
         if (captureNow) graphics->CaptureNextFrame(options.screenshot);
         world.Step(delta);
+        const bool shown = graphics && graphics->Context() && graphics->ShowsThisFrame();
+        shownOne = shownOne || shown;
+        // A frame with notable events says when it ended and whether it was put on the screen:
+        // tools can tell when what those events changed was first seen.
+        const uint64_t frame = world.GetTime().FrameCount();
+        if (trace && trace->WroteInFrame(frame)) trace->Write("frame_end", {{"shown", shown}});
         if (captureNow) {
             const auto& outcome = graphics->LastCapture();
             const bool written = outcome && outcome->Ok();

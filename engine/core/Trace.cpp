@@ -55,8 +55,9 @@ bool Trace::Open(const std::filesystem::path& file) {
 
 void Trace::Write(std::string_view event, std::initializer_list<Field> fields) {
     if (!_file) return;
-    std::string line = fmt::format("{{\"frame\":{},\"event\":{}", GetWorld().GetTime().FrameCount(),
-                                   JsonQuote(event));
+    _wroteAny = true;
+    _lastLineFrame = GetWorld().GetTime().FrameCount();
+    std::string line = fmt::format("{{\"frame\":{},\"event\":{}", _lastLineFrame, JsonQuote(event));
     for (const auto& [name, value] : fields) {
         line += ',';
         line += JsonQuote(name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -26,9 +27,13 @@ public:
     bool IsOpen() const { return _file != nullptr; }
     // {"frame": <frame count>, "event": <event>, <fields>...}
     void Write(std::string_view event, std::initializer_list<Field> fields = {});
+    // Whether a line of that frame has been written.
+    bool WroteInFrame(uint64_t frame) const { return _wroteAny && _lastLineFrame == frame; }
 
 private:
     std::FILE* _file = nullptr;
+    bool _wroteAny = false;
+    uint64_t _lastLineFrame = 0;
 };
 
 // JSON string literal with the needed escapes.

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "engine/render/DriverPin.h"
 #include "engine/render/GlesRequirement.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int width, int
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
         return R::Fail(fmt::format("cannot create an {}: no display ({})", kWhat, EglErrorText()));
     backend->_display = display;
+    KeepLoadedLibrariesForLeakCheck();
 
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0,
                              EGL_NONE};

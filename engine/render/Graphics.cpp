@@ -142,7 +142,7 @@ Result<void> Graphics::Draw(Camera& camera) {
 }
 
 void Graphics::OnRender() {
-    _drewThisFrame = false;
+    _showsThisFrame = false;
     if (!_renderer) return;
     _renderer->ResetStats();
     std::erase_if(_cameras, [](const Ref<Camera>& c) { return !c; });
@@ -158,8 +158,14 @@ void Graphics::OnRender() {
         return key(a) < key(b);
     });
     Gather();
-    for (Camera* camera : _order) (void)Draw(*camera);
+    bool onScreen = false;
+    for (Camera* camera : _order) {
+        (void)Draw(*camera);
+        onScreen = onScreen || camera->TargetTexture() == nullptr;
+    }
+    const int callsBeforeOverlays = _renderer->Stats().drawCalls;
     _onScreenDrawn.Raise(*_renderer);
+    onScreen = onScreen || _renderer->Stats().drawCalls > callsBeforeOverlays;
     if (!_capturePath.empty()) {
         _lastCapture = WriteScreenshot(_capturePath);
         if (*_lastCapture)
@@ -169,12 +175,12 @@ void Graphics::OnRender() {
         _capturePath.clear();
     }
     _stats = _renderer->Stats();
-    _drewThisFrame = true;
+    _showsThisFrame = onScreen;
     ReportWarnings();
 }
 
 void Graphics::OnEndOfFrame() {
-    if (_context && _drewThisFrame && _autoSwap) _context->Swap();
+    if (_context && _showsThisFrame && _autoSwap) _context->Swap();
 }
 
 Result<void> Graphics::RenderCamera(Camera& camera) {

@@ -25,7 +25,8 @@ class RenderComponent;
 // the first enabled light and the projectors into one draw list, and renders every enabled
 // camera: those with a target texture first, then the screen cameras by depth, the main camera
 // last. Then it raises OnScreenDrawn (overlays such as the UI draw there) and, at the end of the
-// frame, shows the frame.
+// frame, shows the frame, unless nothing at all was drawn on the screen: a frame with no screen
+// camera and no overlay is not shown, so the first frame a player sees is a drawn one.
 //
 // Without a context (headless runs) nothing is drawn, but cameras still answer screen questions
 // for ScreenSize() and particles still move.
@@ -61,6 +62,8 @@ public:
     void CaptureNextFrame(std::filesystem::path path) { _capturePath = std::move(path); }
     const std::optional<Result<void>>& LastCapture() const { return _lastCapture; }
 
+    // Whether this frame drew on the screen (a screen camera or an overlay), and so is shown.
+    bool ShowsThisFrame() const { return _showsThisFrame; }
     // This frame's drawing (all cameras).
     const RenderStats& Stats() const { return _stats; }
     // Raised after the cameras have drawn to the screen, before the frame is shown.
@@ -91,7 +94,7 @@ private:
     Vec2i _screenSize{540, 960};
     Color _ambient{0.35f, 0.38f, 0.45f, 1};
     bool _autoSwap = true;
-    bool _drewThisFrame = false;
+    bool _showsThisFrame = false;
     std::filesystem::path _capturePath;
     std::optional<Result<void>> _lastCapture;
 

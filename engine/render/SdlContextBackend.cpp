@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "engine/render/DriverPin.h"
 #include "engine/render/GlesRequirement.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/MultisampleScreen.h"
@@ -86,6 +87,7 @@ bool SdlContextBackend::OpenSurface(const WindowSettings& settings, int samples)
                                SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!_window) return false;
     _context = SDL_GL_CreateContext(_window);
+    if (_context) KeepLoadedLibrariesForLeakCheck();
     return _context != nullptr;
 }
 

@@ -5,6 +5,26 @@
 
 namespace engine {
 
+std::string FontLibrary::PackagedFileName(std::string_view family, FontStyle style) {
+    std::string file;
+    for (char c : family)
+        if (c != ' ') file += c;
+    switch (style) {
+        case FontStyle::Regular:
+            break;
+        case FontStyle::Bold:
+            file += "-Bold";
+            break;
+        case FontStyle::Italic:
+            file += "-Oblique";
+            break;
+        case FontStyle::BoldItalic:
+            file += "-BoldOblique";
+            break;
+    }
+    return file + ".ttf";
+}
+
 Result<std::unique_ptr<Font>> FontLibrary::LoadSystemFont(std::string_view family,
                                                           FontStyle style) const {
     Result<std::string> path = FindSystemFontFile(family, style);

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/FontFace.h"
@@ -61,17 +62,26 @@ Result<std::unique_ptr<FontLibrary>> FontLibrary::Create() {
         handles->freeType->library = nullptr;
         return Error{"fonts: cannot start FreeType: " + FreeTypeErrorText(error)};
     }
-    handles->config = FcInitLoadConfigAndFonts();
-    if (!handles->config) {
-        return Error{"fonts: cannot load the fontconfig configuration (is fontconfig set up?)"};
-    }
     return std::unique_ptr<FontLibrary>(new FontLibrary(std::move(handles)));
+}
+
+bool FontLibrary::UsedFontconfig() const {
+    return _handles->config != nullptr;
 }
 
 Result<std::string> FontLibrary::FindSystemFontFile(std::string_view family,
                                                     FontStyle style) const {
     const std::string wanted = "font '" + std::string(family) + "' (" + EnumToWords(style) + ")";
     if (family.empty()) return Error{"fonts: no family name given"};
+#ifdef CRANEHOUSE_FONT_DIR
+    std::string packaged = std::string(CRANEHOUSE_FONT_DIR) + "/" + PackagedFileName(family, style);
+    if (access(packaged.c_str(), R_OK) == 0) return packaged;
+#endif
+    if (!_handles->config) {
+        _handles->config = FcInitLoadConfigAndFonts();
+        if (!_handles->config)
+            return Error{"fonts: cannot load the fontconfig configuration (is fontconfig set up?)"};
+    }
     Pattern pattern(FcPatternCreate());
     const std::string familyText(family);
     FcPatternAddString(pattern.get(), FC_FAMILY,

@@ -12,14 +12,22 @@ struct FreeTypeLibrary;
 
 enum class FontStyle { Regular, Bold, Italic, BoldItalic };
 
-// Finds fonts installed on the system (through fontconfig) and opens font files (through
-// FreeType). One per world; fonts it makes may outlive it.
+// Finds fonts installed on the system and opens font files (through FreeType). A family is
+// first looked for by file name in the packaged fonts' folder (PackagedFileName); only a family
+// not found there starts fontconfig, whose set-up is a large part of a cold start. One per
+// world; fonts it makes may outlive it.
 class FontLibrary {
 public:
     static Result<std::unique_ptr<FontLibrary>> Create();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The file name of a packaged font: the family without spaces and the style's suffix
+    // ("DejaVuSans-Bold.ttf").
+    static std::string PackagedFileName(std::string_view family, FontStyle style);
+    // Whether fontconfig has been set up (a family was not among the packaged fonts).
+    bool UsedFontconfig() const;
 
     // The file of an installed font of exactly that family (case aside) and style. A family
     // that is not installed is an error, not a silent stand-in.

@@ -1,5 +1,6 @@
 #include "framework/scenes/LoadingCanvas.h"
 
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "framework/scenes/SceneManager.h"
 #include "framework/util/ServiceInstance.h"
@@ -39,19 +40,39 @@ void LoadingCanvas::OnDestroyHandler() {
     ServiceInstance::Release(_instance, *this);
 }
 
+double LoadingCanvas::Now() const {
+    return GetWorld().GetTime().UnscaledNow();
+}
+
+void LoadingCanvas::SetShown(bool shown) {
+    if (shown) _shownAt = Now();
+    Show(shown, false);
+    if (auto* trace = GetWorld().FindModule<engine::Trace>())
+        trace->Write("loading_canvas", {{"shown", shown}});
+}
+
 void LoadingCanvas::OnSceneLoadStartedHandler(game::SceneName sceneName) {
     OnSceneLoadStarted(sceneName);
-    Show(true, false);
+    _loading = true;  // a canvas still up from the last change stays for this one
+    _loadStartedAt = Now();
 }
 
 void LoadingCanvas::OnSceneLoadPercentChangedHandler(float percent) {
     OnSceneLoadPercentChanged(percent);
+    if (_loading && !Shown() && Now() - _loadStartedAt >= kShowAfter) SetShown(true);
 }
 
 void LoadingCanvas::OnSceneLoadEndedHandler(LoadSceneResult loadSceneResult,
                                             game::SceneName sceneName) {
     OnSceneLoadEnded(loadSceneResult, sceneName);
-    Show(false, false);
+    _loading = false;
+    if (Shown() && !GetWorld().Routines().IsRunning(_hideRoutine))
+        _hideRoutine = StartRoutine(HideOnceRead());
+}
+
+engine::Routine LoadingCanvas::HideOnceRead() {
+    while (Now() < _shownAt + kShortestShow) co_await engine::WaitFrame{};
+    if (!_loading && Shown()) SetShown(false);
 }
 
 }  // namespace dravent

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Routine.h"
 #include "framework/scenes/ILoadingCanvas.h"
 #include "framework/scenes/ISceneLoadEndedListener.h"
 #include "framework/scenes/ISceneLoadPercentChangedListener.h"
@@ -7,9 +8,11 @@
 
 namespace dravent {
 
-// The loading screen: shown when a scene change starts, hidden when it ends, whatever the
-// result. One per run, kept across scene loads and subscribed to the scene manager for the
-// whole run; a second one removes its object.
+// The loading screen of scene changes. A change that ends within kShowAfter seconds never
+// shows it (a screen that flashes for a few frames cannot be read); a longer one shows it from
+// then until the change has ended (whatever the result) and it has been up for at least
+// kShortestShow seconds. Times are unscaled. One per run, kept across scene loads and
+// subscribed to the scene manager for the whole run; a second one removes its object.
 class LoadingCanvas : public UIElement,
                       public ILoadingCanvas,
                       public ISceneLoadStartedListener,
@@ -17,6 +20,9 @@ class LoadingCanvas : public UIElement,
                       public ISceneLoadEndedListener {
     ENGINE_COMPONENT(LoadingCanvas)
 public:
+    static constexpr double kShowAfter = 0.25;
+    static constexpr double kShortestShow = 0.5;
+
     static ILoadingCanvas* Instance();
 
     void OnSceneLoadStartedHandler(game::SceneName sceneName) final;
@@ -33,6 +39,15 @@ protected:
 
 private:
     static LoadingCanvas* _instance;
+
+    double Now() const;
+    void SetShown(bool shown);
+    engine::Routine HideOnceRead();
+
+    bool _loading = false;
+    double _loadStartedAt = 0;
+    double _shownAt = 0;
+    engine::RoutineHandle _hideRoutine;
 
     engine::Event<game::SceneName>::Id _startedListener = 0;
     engine::Event<float>::Id _percentListener = 0;

@@ -12,22 +12,6 @@ struct FontLibrary::Handles {
     std::shared_ptr<FreeTypeLibrary> freeType;
 };
 
-namespace {
-const char* StyleSuffix(FontStyle style) {
-    switch (style) {
-        case FontStyle::Regular:
-            return "";
-        case FontStyle::Bold:
-            return "-Bold";
-        case FontStyle::Italic:
-            return "-Oblique";
-        case FontStyle::BoldItalic:
-            return "-BoldOblique";
-    }
-    return "";
-}
-}  // namespace
-
 FontLibrary::FontLibrary(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {}
 FontLibrary::~FontLibrary() = default;
 
@@ -44,16 +28,16 @@ Result<std::unique_ptr<FontLibrary>> FontLibrary::Create() {
 Result<std::string> FontLibrary::FindSystemFontFile(std::string_view family,
                                                     FontStyle style) const {
     if (family.empty()) return Error{"fonts: no family name given"};
-    std::string file = "/fonts/";
-    for (char c : family)
-        if (c != ' ') file += c;
-    file += StyleSuffix(style);
-    file += ".ttf";
+    const std::string file = "/fonts/" + PackagedFileName(family, style);
     struct stat info {};
     if (stat(file.c_str(), &info) != 0)
         return Error{"fonts: font '" + std::string(family) + "' is not packed with the game (" +
                      file + ")"};
     return file;
+}
+
+bool FontLibrary::UsedFontconfig() const {
+    return false;
 }
 
 std::shared_ptr<FreeTypeLibrary> FontLibrary::FreeType() const {

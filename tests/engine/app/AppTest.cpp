@@ -181,6 +181,7 @@ TEST_F(Run, TracesSceneLoadsAndTheExit) {
     EXPECT_EQ(Start(entry), 0);
     EXPECT_EQ(TraceLines(),
               (std::vector<std::string>{R"({"frame":1,"event":"scene_loaded","scene":"InitScene"})",
+                                        R"({"frame":1,"event":"frame_end","shown":false})",
                                         R"({"frame":30,"event":"exit","code":0,"frames":30})"}));
     EXPECT_TRUE(std::filesystem::exists(dir / "houses.log"));
 }

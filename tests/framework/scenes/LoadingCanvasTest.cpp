@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "SceneTestFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
@@ -18,6 +22,9 @@ protected:
         WriteScene("InitScene", 1);
         WriteScene("Game", 12);
         assets.SetObjectsPerFrame(3);
+        // The file's parse is awaited: how long a load lasts, in frames, does not depend on how
+        // busy the machine is.
+        assets.SetRepeatable(true);
     }
     DefaultLoadingCanvas& MakeCanvas(const char* name = "LoadingCanvas") {
         engine::SceneObject& object = Make(name);
@@ -46,7 +53,7 @@ protected:
     std::vector<float> progress;
 };
 
-TEST_F(LoadingCanvasTest, StartsHiddenShowsForALoadAndFillsItsBar) {
+TEST_F(LoadingCanvasTest, StartsHiddenAndAQuickLoadNeverShowsItButFillsItsBar) {
     DefaultLoadingCanvas& canvas = MakeCanvas();
     EXPECT_FALSE(canvas.Owner().ActiveSelf());
     EXPECT_EQ(LoadingCanvas::Instance(), &canvas);
@@ -55,9 +62,10 @@ TEST_F(LoadingCanvasTest, StartsHiddenShowsForALoadAndFillsItsBar) {
     scenes.OnSceneLoadPercentChangedEvent().Add(
         [&](float) { barDuringLoad.push_back(canvas.LoadingBar()->FillAmount()); });
 
-    scenes.ChangeScene(SceneName::Game, true);
+    scenes.ChangeScene(SceneName::Game, true);  // a few frames: well under the delay
     FramesUntilIdle(scenes);
-    EXPECT_EQ(watched, (std::vector<std::string>{"started shown", "ended hidden"}));
+    Frames(60);
+    EXPECT_EQ(watched, (std::vector<std::string>{"started hidden", "ended hidden"}));
     EXPECT_EQ(fills, (std::vector<float>{0, 1}));
     EXPECT_EQ(barDuringLoad, progress);
     EXPECT_GT(progress.size(), 1u);
@@ -68,15 +76,61 @@ TEST_F(LoadingCanvasTest, StartsHiddenShowsForALoadAndFillsItsBar) {
     EXPECT_EQ(watched.size(), 4u);
 }
 
-TEST_F(LoadingCanvasTest, AnInterruptionHidesAndShowsAgainInOneCall) {
+// A load longer than the delay shows the canvas from the delay on, and it stays until the load
+// has ended and it has been up for the shortest readable while, whichever is later.
+TEST_F(LoadingCanvasTest, ASlowLoadShowsItLongEnoughToBeRead) {
+    struct Case {
+        int objects;  // one built per frame of 0.05 s
+        bool endsBeforeReadable;
+    };
+    for (const Case c : {Case{8, true}, Case{40, false}}) {
+        SCOPED_TRACE(c.objects);
+        DefaultLoadingCanvas& canvas = MakeCanvas();
+        WriteScene("Game", c.objects);
+        assets.SetObjectsPerFrame(1);
+        constexpr float kStep = 0.05f;
+        const double start = world.GetTime().UnscaledNow();
+        scenes.ChangeScene(SceneName::Game, true);
+        double shownAt = -1, hiddenAt = -1, endedAt = -1;
+        for (int i = 0; i < 200 && hiddenAt < 0; ++i) {
+            Frames(1, kStep);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const double now = world.GetTime().UnscaledNow();
+            if (endedAt < 0 && !scenes.IsLoading()) endedAt = now;
+            if (shownAt < 0 && canvas.Shown()) shownAt = now;
+            if (shownAt >= 0 && hiddenAt < 0 && !canvas.Shown()) hiddenAt = now;
+        }
+        ASSERT_GE(shownAt, 0) << "never shown";
+        ASSERT_GE(hiddenAt, 0) << "never hidden";
+        EXPECT_GE(shownAt - start, LoadingCanvas::kShowAfter - 1e-6);
+        EXPECT_LT(shownAt - start, LoadingCanvas::kShowAfter + 2 * kStep);
+        constexpr double kRounding = 1e-6;  // times are sums of frame steps
+        EXPECT_GE(hiddenAt - shownAt, LoadingCanvas::kShortestShow - kRounding);
+        EXPECT_GE(hiddenAt, endedAt);
+        EXPECT_EQ(endedAt - shownAt < LoadingCanvas::kShortestShow - kStep, c.endsBeforeReadable);
+        // Hidden as soon as both hold: not a frame later than needed.
+        EXPECT_LE(hiddenAt,
+                  std::max(endedAt, shownAt + LoadingCanvas::kShortestShow) + kStep + kRounding);
+        world.DestroyImmediate(&canvas.Owner());
+    }
+}
+
+// A change asked for while the canvas is up keeps it up: no hide and show again.
+TEST_F(LoadingCanvasTest, AnInterruptionKeepsTheCanvasUp) {
     DefaultLoadingCanvas& canvas = MakeCanvas();
+    WriteScene("Game", 40);
+    assets.SetObjectsPerFrame(1);
     std::vector<bool> shows;
     canvas.OnShowEvent().Add([&shows](bool show) { shows.push_back(show); });
     scenes.ChangeScene(SceneName::Game, true);
-    Frames(1);
+    Frames(10, 0.05f);
+    ASSERT_TRUE(canvas.Shown());
     scenes.ChangeScene(SceneName::InitScene, true);
-    EXPECT_EQ(shows, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(shows, (std::vector<bool>{true}));
     EXPECT_TRUE(canvas.Shown());
+    FramesUntilIdle(scenes);
+    Frames(20, 0.05f);
+    EXPECT_EQ(shows, (std::vector<bool>{true, false}));
 }
 
 TEST_F(LoadingCanvasTest, ASecondCanvasRemovesItselfAndDoesNotListen) {
@@ -97,13 +151,13 @@ TEST_F(LoadingCanvasTest, ASecondCanvasRemovesItselfAndDoesNotListen) {
     EXPECT_EQ(first.LoadingBar()->FillAmount(), 1);
 }
 
-TEST_F(LoadingCanvasTest, AFailedLoadHidesTheCanvasAndFillsItsBar) {
+TEST_F(LoadingCanvasTest, AFailedLoadLeavesTheCanvasHiddenAndFillsItsBar) {
     DefaultLoadingCanvas& canvas = MakeCanvas();
     Watch(canvas);
     std::filesystem::remove(root / "scenes/Game.json");
     scenes.ChangeScene(SceneName::Game, true);
     FramesUntilIdle(scenes);
-    EXPECT_EQ(watched, (std::vector<std::string>{"started shown", "ended hidden"}));
+    EXPECT_EQ(watched, (std::vector<std::string>{"started hidden", "ended hidden"}));
     EXPECT_EQ(fills, (std::vector<float>{0, 1}));
     EXPECT_FALSE(canvas.Shown());
 }

@@ -40,7 +40,9 @@ struct Timeline {
 
 class Startup : public StartupFixture {
 protected:
-    Startup() : StartupFixture(FrameworkStartupAssets()) {}
+    // The game scene's parse is awaited, as in the program's fixed-frame runs: the load lasts
+    // the same frames however busy the machine is.
+    Startup() : StartupFixture(FrameworkStartupAssets()) { assets.SetRepeatable(true); }
     // Runs frames until the game scene is active (at most `limit`), noting when each step
     // happened.
     // The game scene is parsed on a worker thread, so each frame gives it a moment: on a busy
@@ -83,7 +85,7 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_EQ(t.coreLoaded, 3u);
     EXPECT_EQ(t.gameRequested, 4u);
     EXPECT_EQ(t.initializerGone, 4u);
-    EXPECT_GT(t.gameActive, t.gameRequested);
+    EXPECT_GE(t.gameActive, t.gameRequested);
     EXPECT_TRUE(Initializer::InitializationComplete());
     EXPECT_EQ(world.GetTime().TargetFrameRate(), 60);
 
@@ -111,14 +113,14 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_TRUE(Carries<InputController>("InputController"));
 
     // The settings asset and the event system are loaded and kept; the loading canvas came
-    // from the settings' template and is hidden again once the game scene is in.
+    // from the settings' template and never showed: the game scene came well within the delay.
     ASSERT_NE(DraventSettings::Instance(), nullptr);
     EXPECT_NE(DraventSettings::Instance()->GetLoadingCanvas(), nullptr);
     EXPECT_NE(world.FindComponent<UiEventSystem>(true), nullptr);
     auto* canvas = dynamic_cast<LoadingCanvas*>(LoadingCanvas::Instance());
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(&canvas->Owner().GetScene(), &world.KeptScene());
-    EXPECT_TRUE(canvas->Shown());  // the end of the load is told in the next frame
+    EXPECT_FALSE(canvas->Shown());
     Frames(1);
     EXPECT_FALSE(canvas->Shown());
     EXPECT_TRUE(Said(infos, "Load DraventSettings"));
