@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Finite.h"
+
 namespace engine {
 
 void Keyframe::Reflect(FieldVisitor& v) {
@@ -73,8 +75,7 @@ Result<void> AnimationClip::Prepare() {
                 return Result<void>::Fail(
                     fmt::format("{}/time: keys must come in rising time order, {} follows {}",
                                 where, key.time, curve.keys[k - 1].time));
-            if (!std::isfinite(key.value.x) || !std::isfinite(key.value.y) ||
-                !std::isfinite(key.value.z))
+            if (!IsFinite(key.value))
                 return Result<void>::Fail(where + "/value: must be finite");
         }
         curve.rotations.clear();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace engine {
@@ -462,6 +464,12 @@ SceneObject* World::FindObject(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+void World::NoSuchModule(const std::type_info& type) {
+    std::fprintf(stderr, "World::Module: no module of type %s was added, and it needs more than "
+                 "the world to be made\n", type.name());
+    std::abort();
 }
 
 void World::InsertModule(std::type_index type, std::unique_ptr<WorldModule> module) {

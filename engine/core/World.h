@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -114,10 +115,15 @@ public:
         auto it = _modulesByType.find(typeid(M));
         return it == _modulesByType.end() ? nullptr : static_cast<M*>(it->second);
     }
+    // Made on first use when the world alone can make it; one that needs more (the asset
+    // database needs its root) must be added first, and asking before is a program error.
     template <class M>
     M& Module() {
         if (M* m = FindModule<M>()) return *m;
-        return AddModule<M>();
+        if constexpr (std::is_constructible_v<M, World&>)
+            return AddModule<M>();
+        else
+            NoSuchModule(typeid(M));
     }
 
 private:
@@ -131,6 +137,7 @@ private:
     enum List { kTickList = 0, kLateList = 1, kPhysicsList = 2 };
 
     void InsertModule(std::type_index type, std::unique_ptr<WorldModule> module);
+    [[noreturn]] static void NoSuchModule(const std::type_info& type);
     template <class Fn>
     void ForModules(Fn&& fn);
     void RunList(List list, void (Component::*hook)());

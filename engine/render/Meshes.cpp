@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Finite.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace engine::meshes {
@@ -24,8 +25,7 @@ public:
         return *this;
     }
     Checker& Positive(const Vec3& v, const char* what) {
-        if (!_error && !(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) &&
-                         v.x > 0 && v.y > 0 && v.z > 0))
+        if (!_error && !(IsFinite(v) && v.x > 0 && v.y > 0 && v.z > 0))
             _error = fmt::format("{}: {} must be positive on every axis, got ({}, {}, {})", _shape,
                                  what, v.x, v.y, v.z);
         return *this;

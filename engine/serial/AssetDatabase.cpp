@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstdlib>
 #include <set>
 
 #include "engine/core/Scene.h"
@@ -20,13 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DefaultRoot() {
-    const char* fromEnv = std::getenv("CRANEHOUSE_ASSETS");
-    return fromEnv && *fromEnv ? fs::path(fromEnv) : fs::path("assets");
-}
-
 std::shared_ptr<const AssetStorage> StorageAt(const fs::path& given) {
-    const fs::path root = (given.empty() ? DefaultRoot() : given).lexically_normal();
+    const fs::path root = given.lexically_normal();
     if (auto opened = OpenAssetStorage(root)) return std::move(opened).Value();
     return std::make_shared<FolderStorage>(root);
 }
@@ -67,7 +61,8 @@ Result<json> AssetFile::ReadJson() const {
     return engine::ReadJson(*storage, file);
 }
 
-AssetDatabase::AssetDatabase(World& world, fs::path root) : AssetDatabase(world, StorageAt(root)) {}
+AssetDatabase::AssetDatabase(World& world, const fs::path& root)
+    : AssetDatabase(world, StorageAt(root)) {}
 
 AssetDatabase::AssetDatabase(World& world, std::shared_ptr<const AssetStorage> storage)
     : WorldModule(world), _storage(std::move(storage)) {

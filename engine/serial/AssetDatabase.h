@@ -52,9 +52,9 @@ public:
     template <class T>
     using Maker = std::function<Result<std::unique_ptr<T>>(MakeParams&)>;
 
-    // An empty root means $CRANEHOUSE_ASSETS, else "assets" in the working folder. The root is a
-    // folder or an archive file (AssetArchive.h); one that opens as neither is read as a folder.
-    explicit AssetDatabase(World& world, std::filesystem::path root = {});
+    // The root is a folder or an archive file (AssetArchive.h); one that opens as neither is
+    // read as a folder. Where it is comes from the program (its command line or settings).
+    AssetDatabase(World& world, const std::filesystem::path& root);
     AssetDatabase(World& world, std::shared_ptr<const AssetStorage> storage);
     ~AssetDatabase() override;
 

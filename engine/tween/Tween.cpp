@@ -1,8 +1,11 @@
 #include "engine/tween/Tween.h"
 
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenPool.h"
 
 namespace engine {
+
+using detail::TweenPool;
 
 Tween::Tween(TweenManager* manager, uint32_t index, uint32_t generation)
     : _manager(manager), _handle{index, generation} {}
@@ -12,91 +15,92 @@ TweenManager* Tween::Manager() const {
 }
 
 bool Tween::IsActive() const {
-    const TweenManager* manager = Manager();
-    return manager && manager->IsLive(_handle.index, _handle.generation);
+    return LivePool() != nullptr;
 }
 
 bool Tween::IsPlaying() const {
     const TweenManager* manager = Manager();
-    const auto* h = manager ? manager->Find(_handle.index, _handle.generation) : nullptr;
-    return h && !(h->flags & TweenManager::kPaused);
+    const auto* h = manager ? manager->_pool->Find(_handle.index, _handle.generation) : nullptr;
+    return h && !(h->flags & TweenPool::kPaused);
 }
 
-TweenManager* Tween::LiveManager() const {
+TweenPool* Tween::LivePool() const {
     TweenManager* manager = Manager();
-    return manager && manager->IsLive(_handle.index, _handle.generation) ? manager : nullptr;
+    return manager && manager->_pool->IsLive(_handle.index, _handle.generation)
+               ? manager->_pool.get()
+               : nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenManager* manager = LiveManager()) manager->SetEase(_handle.index, ease, nullptr);
+    if (TweenPool* pool = LivePool()) pool->SetEase(_handle.index, ease, nullptr);
     return *this;
 }
 
 Tween& Tween::SetEase(Ease ease, const EaseParams& params) {
-    if (TweenManager* manager = LiveManager()) manager->SetEase(_handle.index, ease, &params);
+    if (TweenPool* pool = LivePool()) pool->SetEase(_handle.index, ease, &params);
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    if (TweenManager* manager = LiveManager()) manager->SetLoops(_handle.index, count, type);
+    if (TweenPool* pool = LivePool()) pool->SetLoops(_handle.index, count, type);
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    if (TweenManager* manager = LiveManager()) manager->SetDelay(_handle.index, seconds);
+    if (TweenPool* pool = LivePool()) pool->SetDelay(_handle.index, seconds);
     return *this;
 }
 
 Tween& Tween::SetUpdate(UpdateType type, bool unscaled) {
-    if (TweenManager* manager = LiveManager()) manager->SetUpdate(_handle.index, type, unscaled);
+    if (TweenPool* pool = LivePool()) pool->SetUpdate(_handle.index, type, unscaled);
     return *this;
 }
 
 Tween& Tween::SetUpdate(bool unscaled) {
     TweenManager* manager = Manager();
-    if (const auto* h = manager ? manager->Find(_handle.index, _handle.generation) : nullptr)
-        manager->SetUpdate(_handle.index, h->updateType, unscaled);
+    if (const auto* h = manager ? manager->_pool->Find(_handle.index, _handle.generation) : nullptr)
+        manager->_pool->SetUpdate(_handle.index, h->updateType, unscaled);
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    if (TweenManager* manager = LiveManager()) manager->SetRelative(_handle.index, relative);
+    if (TweenPool* pool = LivePool()) pool->SetRelative(_handle.index, relative);
     return *this;
 }
 
 Tween& Tween::SetTarget(Object* target) {
-    if (TweenManager* manager = LiveManager()) manager->SetTarget(_handle.index, target);
+    if (TweenPool* pool = LivePool()) pool->SetTarget(_handle.index, target);
     return *this;
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback) {
-    if (TweenManager* manager = LiveManager())
-        manager->SetHook(_handle.index, TweenManager::Hook::Update, std::move(callback));
+    if (TweenPool* pool = LivePool())
+        pool->SetHook(_handle.index, TweenPool::Hook::Update, std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnComplete(TweenCallback callback) {
-    if (TweenManager* manager = LiveManager())
-        manager->SetHook(_handle.index, TweenManager::Hook::Complete, std::move(callback));
+    if (TweenPool* pool = LivePool())
+        pool->SetHook(_handle.index, TweenPool::Hook::Complete, std::move(callback));
     return *this;
 }
 
 Tween& Tween::OnKill(TweenCallback callback) {
-    if (TweenManager* manager = LiveManager())
-        manager->SetHook(_handle.index, TweenManager::Hook::Kill, std::move(callback));
+    if (TweenPool* pool = LivePool())
+        pool->SetHook(_handle.index, TweenPool::Hook::Kill, std::move(callback));
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (TweenManager* manager = LiveManager()) manager->Kill(_handle.index, complete);
+    if (TweenPool* pool = LivePool()) pool->Kill(_handle.index, complete);
 }
 
 void Tween::Pause() {
-    if (TweenManager* manager = LiveManager()) manager->SetPaused(_handle.index, true);
+    if (TweenPool* pool = LivePool()) pool->SetPaused(_handle.index, true);
 }
 
 void Tween::Play() {
-    if (TweenManager* manager = LiveManager()) manager->SetPaused(_handle.index, false);
+    if (TweenPool* pool = LivePool()) pool->SetPaused(_handle.index, false);
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 namespace engine {
 
 class TweenManager;
+namespace detail {
+class TweenPool;
+}
 // Names a tween's slot in its manager.
 using TweenHandle = Handle<struct TweenTag>;
 
@@ -63,9 +66,9 @@ private:
     friend class TweenManager;
     Tween(TweenManager* manager, uint32_t index, uint32_t generation);
     TweenManager* Manager() const;
-    // The manager while this handle's tween lives; every option goes through it, so that a
-    // handle whose tween has ended changes nothing.
-    TweenManager* LiveManager() const;
+    // The manager's storage while this handle's tween lives; every option goes through it, so
+    // that a handle whose tween has ended changes nothing.
+    detail::TweenPool* LivePool() const;
 
     Ref<TweenManager> _manager;  // empty once the manager is gone
     TweenHandle _handle;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 
 namespace engine {
 

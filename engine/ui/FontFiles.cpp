@@ -1,6 +1,6 @@
 // Opening font files with FreeType, the same on every platform; only how a family is found
 // (FontLibrary.cpp) differs.
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 #include "engine/ui/FontLibrary.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/Reflection.h"
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 #include "engine/ui/UiEnumNames.h"
 
 namespace engine {

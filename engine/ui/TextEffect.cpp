@@ -5,16 +5,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/math/Finite.h"
 #include "engine/ui/UiEnumNames.h"
 #include "engine/ui/UiNames.h"
 
 namespace engine {
 
 namespace {
-
-bool Finite(const Vec2& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 
 // Eight copies around the glyph: the axes and the diagonals, the diagonals pulled in so the
 // outline is as thick all round.
@@ -37,12 +34,12 @@ void TextEffect::Reflect(FieldVisitor& v) {
 }
 
 void TextEffect::SetEffectDistance(const Vec2& distance) {
-    if (Finite(distance)) _distance = distance;
+    if (IsFinite(distance)) _distance = distance;
 }
 
 void TextEffect::OnEnable() {
     // Values from a scene file skip the setter.
-    if (Finite(_distance)) return;
+    if (IsFinite(_distance)) return;
     GetWorld().Log().Error("UI: text effect on '" + ObjectPath(Owner()) +
                            "' has a distance that is not a number; no offset used");
     _distance = {0, 0};

@@ -9,7 +9,6 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/core/GameManager.h"
 #include "game/core/Level.h"
-#include "game/core/WorldManager.h"
 
 namespace game {
 
@@ -45,9 +44,7 @@ void CameraFraming::OnDisable() {
 void CameraFraming::OnLateTick() {
     engine::VirtualCamera* camera = _virtualCamera.Get();
     if (!camera) return;
-    GameManager* game = GameManager::Instance();
-    const WorldManager* worlds = game ? game->WorldManager() : nullptr;
-    const Level* level = worlds ? worlds->CurrentLevel() : nullptr;
+    const Level* level = GameManager::CurrentLevel();
     engine::Transform* platform = level ? level->RotationPlatform() : nullptr;
     if (platform != _footprint.Get()) {
         Forget();
@@ -55,7 +52,8 @@ void CameraFraming::OnLateTick() {
         _footprint = platform;
     }
     if (!platform) return;
-    const bool won = game->CurrentGameState() == Enums::GameStateType::Win;
+    // A current level means the game manager is there.
+    const bool won = GameManager::Instance()->CurrentGameState() == Enums::GameStateType::Win;
     camera->SetGroupMemberRadius(*platform, FootprintRadius(*level, won), _footprintHeight);
 }
 

@@ -205,8 +205,13 @@ void GameManager::ShowPage(PageType pageType) const {
                                  std::string(engine::EnumToString(pageType)) + " is not shown");
 }
 
+DataContainer* GameManager::StoredData() {
+    auto* dataManager = dravent::DataManager::Instance();
+    return dataManager ? &dataManager->DataContainer() : nullptr;
+}
+
 DataContainer* GameManager::Data(std::string_view who, std::string_view consequence) {
-    if (auto* dataManager = dravent::DataManager::Instance()) return &dataManager->DataContainer();
+    if (DataContainer* data = StoredData()) return data;
     if (auto* world = engine::World::Current())
         world->Log().Warning(std::string(who) + ": no data service; " + std::string(consequence));
     return nullptr;

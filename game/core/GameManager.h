@@ -56,7 +56,9 @@ public:
     void SetGameState(Enums::GameStateType gameState);
 
     // The persisted values, or nullptr when no data service runs; the warning then names who
-    // asked and what follows for them.
+    // asked and what follows for them. StoredData is the same without a warning, for callers
+    // whose defaults stand in well (full volumes, switches on).
+    static DataContainer* StoredData();
     static DataContainer* Data(std::string_view who = "GameManager",
                                std::string_view consequence = "level numbers read as 0");
     // The level being played, or nullptr without a game manager, world manager or level.

@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/UiImage.h"
-#include "framework/data/DataManager.h"
 #include "framework/time/CrossPlatformTaptic.h"
 #include "game/contracts/DataContainer.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
 #include "game/services/GameAudio.h"
 
@@ -14,23 +14,6 @@ namespace {
 
 constexpr engine::Color kOn{0.25f, 0.73f, 0.31f, 1};
 constexpr engine::Color kOff{0.54f, 0.58f, 0.65f, 1};
-
-DataContainer* Data() {
-    dravent::IDataManager* data = dravent::DataManager::Instance();
-    return data ? &data->DataContainer() : nullptr;
-}
-
-const char* NameOf(SettingsPanel::Setting setting) {
-    switch (setting) {
-        case SettingsPanel::Setting::Sound:
-            return "Sound";
-        case SettingsPanel::Setting::Music:
-            return "Music";
-        case SettingsPanel::Setting::Vibration:
-            return "Vibration";
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -80,7 +63,7 @@ void SettingsPanel::OnShown() {
 }
 
 bool SettingsPanel::IsOn(Setting setting) {
-    const DataContainer* data = Data();
+    const DataContainer* data = GameManager::StoredData();
     if (!data) return true;
     switch (setting) {
         case Setting::Sound:
@@ -94,7 +77,7 @@ bool SettingsPanel::IsOn(Setting setting) {
 }
 
 void SettingsPanel::Toggle(Setting setting) {
-    DataContainer* data = Data();
+    DataContainer* data = GameManager::StoredData();
     if (!data) {
         GetWorld().Log().Warning("SettingsPanel: no data service; the setting cannot be kept");
         return;
@@ -116,13 +99,13 @@ void SettingsPanel::Toggle(Setting setting) {
     if (setting != Setting::Vibration)
         if (GameAudio* audio = GameAudio::Instance()) audio->ApplyStoredVolumes();
     ShowState(setting);
-    TraceGameEvent(GetWorld(), "setting_changed", {{"setting", NameOf(setting)}, {"on", on}});
+    TraceGameEvent(GetWorld(), "setting_changed", {{"setting", engine::EnumToString(setting)}, {"on", on}});
 }
 
 void SettingsPanel::ShowState(Setting setting) {
     const bool on = IsOn(setting);
     if (engine::Text* caption = CaptionFor(setting))
-        caption->SetText(std::string(NameOf(setting)) + (on ? ": On" : ": Off"));
+        caption->SetText(std::string(engine::EnumToString(setting)) + (on ? ": On" : ": Off"));
     if (engine::Button* button = ButtonFor(setting))
         if (auto* image = button->GetComponent<engine::UiImage>()) image->SetColor(on ? kOn : kOff);
 }

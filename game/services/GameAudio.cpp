@@ -9,9 +9,9 @@
 #include "framework/audio/AudioStream.h"
 #include "framework/audio/AudioStreamExtensions.h"
 #include "framework/audio/AudioStreamManager.h"
-#include "framework/data/DataManager.h"
 #include "framework/time/CrossPlatformTaptic.h"
 #include "game/contracts/DataContainer.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
 
 // The music plays on the older controller's music channel, as the sound design asks; its class
@@ -31,13 +31,13 @@ dravent::AudioController* Controller() {
 }
 
 float StoredSoundVolume() {
-    auto* data = dravent::DataManager::Instance();
-    return data ? data->DataContainer().VolumeSound() : 1.0f;
+    const DataContainer* data = GameManager::StoredData();
+    return data ? data->VolumeSound() : 1.0f;
 }
 
 float StoredMusicVolume() {
-    auto* data = dravent::DataManager::Instance();
-    return data ? data->DataContainer().VolumeMusic() : 1.0f;
+    const DataContainer* data = GameManager::StoredData();
+    return data ? data->VolumeMusic() : 1.0f;
 }
 
 void SetLayer(dravent::AudioSettingsLayer& layer, float volume, bool mute) {

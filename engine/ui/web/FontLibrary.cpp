@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/ui/FontFace.h"
+#include "engine/ui/internal/FontFace.h"
 
 namespace engine {
 

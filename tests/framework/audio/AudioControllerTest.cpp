@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -22,7 +23,7 @@ class Controller : public audiotest::AudioFixture {
 protected:
     Controller() {
         world.AddModule<engine::Prefs>(engine::PrefsStore::InMemory());
-        world.AddModule<engine::AssetDatabase>();
+        world.AddModule<engine::AssetDatabase>(std::getenv("CRANEHOUSE_ASSETS"));
         Make("DataManager").AddComponent<DataManager>();
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// FreeType handles shared by FontLibrary and Font; not part of the module's interface.
+// FreeType handles shared by FontLibrary and Font.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
