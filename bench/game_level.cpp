@@ -71,11 +71,15 @@ void BM_FirstInstantiateLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstInstantiateLargestLevel)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
+// Two numbers in turn: a second ask for the same number in one frame keeps the level.
 void BM_ReplaceLargestLevel(benchmark::State& state) {
     FirstScreen game;
     if (!game.Ready(state)) return;
-    game.worlds->GenerateLevel(game.largest);
-    for (auto _ : state) benchmark::DoNotOptimize(game.worlds->GenerateLevel(game.largest));
+    const int levels = static_cast<int>(game.worlds->Levels().size());
+    const int numbers[2] = {game.largest, game.largest + levels};  // the same template
+    int turn = 0;
+    game.worlds->GenerateLevel(numbers[0]);
+    for (auto _ : state) benchmark::DoNotOptimize(game.worlds->GenerateLevel(numbers[turn ^= 1]));
     game.Report(state);
 }
 BENCHMARK(BM_ReplaceLargestLevel)->Unit(benchmark::kMicrosecond);

@@ -143,7 +143,7 @@ Result<void> Graphics::Draw(Camera& camera) {
 
 void Graphics::OnRender() {
     _showsThisFrame = false;
-    if (!_renderer) return;
+    if (!_renderer || (_drawOnlyCaptures && _capturePath.empty())) return;
     _renderer->ResetStats();
     std::erase_if(_cameras, [](const Ref<Camera>& c) { return !c; });
     _order.clear();

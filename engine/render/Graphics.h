@@ -49,6 +49,8 @@ public:
     void SetAmbient(const Color& ambient) { _ambient = ambient; }
     // Swap the window at the end of each frame (on by default).
     void SetAutoSwap(bool swap) { _autoSwap = swap; }
+    // For tools that photograph moments: frames without a capture are not drawn at all.
+    void SetDrawOnlyCaptures(bool only) { _drawOnlyCaptures = only; }
 
     // The enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
     Camera* MainCamera() const;
@@ -94,6 +96,7 @@ private:
     Vec2i _screenSize{540, 960};
     Color _ambient{0.35f, 0.38f, 0.45f, 1};
     bool _autoSwap = true;
+    bool _drawOnlyCaptures = false;
     bool _showsThisFrame = false;
     std::filesystem::path _capturePath;
     std::optional<Result<void>> _lastCapture;

@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/LimbMesh.h"
 #include "engine/render/Material.h"
@@ -128,6 +131,33 @@ void Maker(AssetDatabase& assets, const char* kind, Build build) {
     assets.RegisterMaker<Mesh>(kind, [build](MakeParams& p) -> MeshResult { return build(p); });
 }
 
+// Inline meshes of one kind and the same numbers, built once per database and copied after:
+// the shipped scenes make the same few spheres and cylinders hundreds of times, and a copy costs
+// a small part of a build. Each made asset stays an object of its own.
+class BuiltMeshes {
+public:
+    template <class Build>
+    MeshResult Copy(const std::string& key, Build build) {
+        auto found = _built.find(key);
+        if (found == _built.end()) {
+            MeshResult made = build();
+            if (!made) return made;
+            found = _built.emplace(key, std::move(made).Value()).first;
+        }
+        const Mesh& original = *found->second;
+        auto copy = std::make_unique<Mesh>(original.Name());
+        std::vector<SubMesh> subMeshes(original.SubMeshes().begin(), original.SubMeshes().end());
+        if (auto set =
+                copy->SetGeometry(original.Vertices(), original.Indices(), std::move(subMeshes));
+            !set)
+            return set.GetError();
+        return copy;
+    }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<Mesh>> _built;
+};
+
 }  // namespace
 
 void RegisterRenderAssets(AssetDatabase& assets) {
@@ -140,10 +170,12 @@ void RegisterRenderAssets(AssetDatabase& assets) {
                                       if (!texture) return texture.GetError();
                                       return Sprite::OwningTexture(std::move(texture).Value());
                                   });
-    Maker(assets, "box", [](MakeParams& p) {
+    auto built = std::make_shared<BuiltMeshes>();
+    Maker(assets, "box", [built](MakeParams& p) {
         Vec3 size{1};
         p.Read("size", size);
-        return meshes::Box(size);
+        return built->Copy(fmt::format("box {} {} {}", size.x, size.y, size.z),
+                           [&] { return meshes::Box(size); });
     });
     Maker(assets, "wedge", [](MakeParams& p) {
         Vec3 size{1};
@@ -151,31 +183,37 @@ void RegisterRenderAssets(AssetDatabase& assets) {
         p.Read("size", size), p.Read("frontHeight", front);
         return meshes::Wedge(size, front);
     });
-    Maker(assets, "cylinder", [](MakeParams& p) {
+    Maker(assets, "cylinder", [built](MakeParams& p) {
         float radius = 0.5f, height = 1, start = 0, end = 360;
         int segments = 24;
         p.Read("radius", radius), p.Read("height", height), p.Read("startAngle", start);
         p.Read("endAngle", end), p.Read("segments", segments);
-        return meshes::CylinderSegment(radius, height, start, end, segments);
+        return built->Copy(
+            fmt::format("cylinder {} {} {} {} {}", radius, height, start, end, segments),
+            [&] { return meshes::CylinderSegment(radius, height, start, end, segments); });
     });
-    Maker(assets, "ring", [](MakeParams& p) {
+    Maker(assets, "ring", [built](MakeParams& p) {
         float inner = 0.5f, outer = 1, height = 1, start = 0, end = 360;
         int segments = 24;
         p.Read("innerRadius", inner), p.Read("outerRadius", outer), p.Read("height", height);
         p.Read("startAngle", start), p.Read("endAngle", end), p.Read("segments", segments);
-        return meshes::RingSegment(inner, outer, height, start, end, segments);
+        return built->Copy(
+            fmt::format("ring {} {} {} {} {} {}", inner, outer, height, start, end, segments),
+            [&] { return meshes::RingSegment(inner, outer, height, start, end, segments); });
     });
-    Maker(assets, "cone", [](MakeParams& p) {
+    Maker(assets, "cone", [built](MakeParams& p) {
         float radius = 0.5f, height = 1;
         int segments = 24;
         p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
-        return meshes::Cone(radius, height, segments);
+        return built->Copy(fmt::format("cone {} {} {}", radius, height, segments),
+                           [&] { return meshes::Cone(radius, height, segments); });
     });
-    Maker(assets, "sphere", [](MakeParams& p) {
+    Maker(assets, "sphere", [built](MakeParams& p) {
         float radius = 0.5f;
         int segments = 24, rings = 16;
         p.Read("radius", radius), p.Read("segments", segments), p.Read("rings", rings);
-        return meshes::Sphere(radius, segments, rings);
+        return built->Copy(fmt::format("sphere {} {} {}", radius, segments, rings),
+                           [&] { return meshes::Sphere(radius, segments, rings); });
     });
     Maker(assets, "plane", [](MakeParams& p) {
         Vec2 size{1};
@@ -193,12 +231,13 @@ void RegisterRenderAssets(AssetDatabase& assets) {
         p.Read("size", size);
         return meshes::Pyramid(size);
     });
-    Maker(assets, "capsule", [](MakeParams& p) {
+    Maker(assets, "capsule", [built](MakeParams& p) {
         float radius = 0.5f, height = 2;
         int segments = 24, capRings = 8;
         p.Read("radius", radius), p.Read("height", height), p.Read("segments", segments);
         p.Read("capRings", capRings);
-        return meshes::Capsule(radius, height, segments, capRings);
+        return built->Copy(fmt::format("capsule {} {} {} {}", radius, height, segments, capRings),
+                           [&] { return meshes::Capsule(radius, height, segments, capRings); });
     });
     Maker(assets, "limbs", [](MakeParams& p) {
         std::vector<LimbPart> parts;

@@ -17,6 +17,7 @@ Level* WorldManager::CurrentLevel() const {
 }
 void WorldManager::SetCurrentLevel(Level* level) {
     _currentLevel = level;
+    _builtFrame = UINT64_MAX;
 }
 void WorldManager::SetDebugLevel(Level* level) {
     _debugLevel = level;
@@ -46,6 +47,11 @@ int WorldManager::TemplateIndexFor(int index, int templateCount) {
 }
 
 Level* WorldManager::GenerateLevel(int index) {
+    // A Continue asks twice in one frame (the next level, then the play state's entry): the
+    // level built moments ago is the one asked for.
+    const uint64_t frame = GetWorld().GetTime().FrameCount();
+    if (Level* built = _currentLevel.Get(); built && _builtIndex == index && _builtFrame == frame)
+        return built;
     if (Level* old = _currentLevel.Get()) GetWorld().DestroyImmediate(&old->Owner());
     _currentLevel = nullptr;
 
@@ -67,6 +73,8 @@ Level* WorldManager::GenerateLevel(int index) {
         GetWorld().Instantiate(source->Owner(), stored.Position(), stored.Rotation());
     Level* level = copy.GetComponent<Level>();
     _currentLevel = level;
+    _builtIndex = index;
+    _builtFrame = frame;
     level->Init(buildRateInfo);
     TraceGameEvent(
         GetWorld(), "level_generated",

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,8 @@ public:
 
     void Init(BuildRateInfo::Callback onBuild);
     // Destroys the current level at once and instantiates the one for `index` (0 is the first).
-    // Returns the new level, or nullptr (logged) when no template is set.
+    // Returns the new level, or nullptr (logged) when no template is set. Asked again for the
+    // same index in the frame it was built, it keeps and returns that level.
     Level* GenerateLevel(int index);
     // A furniture-set template for the structure type, or nullptr.
     FurnituresController* GetRandomFurnitureController(Enums::BuildStructType type);
@@ -46,6 +48,8 @@ private:
     std::vector<engine::Ref<Level>> _levels;
     std::vector<FurnitureData> _furnitureDatas;
     engine::Ref<Level> _currentLevel;
+    int _builtIndex = 0;
+    uint64_t _builtFrame = UINT64_MAX;  // none built yet
 };
 
 }  // namespace game

@@ -149,6 +149,7 @@ GREEN = "#1E7E34FF"  # white captions at 5:1 and better
 ORANGE = "#A85400FF"
 BLUE = "#1F62B0FF"
 DIM = "#0A142080"
+TITLE_PLATE = "#101C2AD9"
 
 
 def tap_to_start_page():
@@ -255,9 +256,11 @@ def end_page(name, page_type, order, field, title, caption, color):
         comp(name, _page=page_type, _order=order, **{field: ref(p + "/Button", "Button")}),
     ], children=[
         stretched("Dim", components=[image(DIM)]),
-        # Title above and button below the house, which turns in the middle of the screen.
+        # Title above and button below the house, which turns in the middle of the screen. The
+        # title stands on a plate: the crane's arm and rope pass behind it, not through the text.
         safe_area([
-            label("Title", title, 96, (0.5, 0.8), (1000, 200), edge=6),
+            ui("TitlePlate", (0.5, 0.8), size=(1000, 190), components=[image(TITLE_PLATE, PANEL, raycast=False)],
+               children=[stretched("Title", components=[text(title, 96), outline(6)])]),
             button("Button", caption, (0.5, 0.2), (640, 180), (0, 0), color, p + "/Button",
                    font_size=70),
         ]),
@@ -296,7 +299,8 @@ def templates():
     """Copied by the progress bar and the queue; kept under an inactive holder."""
     return ui("Templates", active=False, children=[
         # Narrow: the row stretches the cells, but never below this width.
-        ui("ProgressCell", size=(24, 46), components=[image("#1D2A3A99", PANEL)], children=[
+        # An empty cell in the next badge's grey: it shows on a light sky and on a night one.
+        ui("ProgressCell", size=(24, 46), components=[image("#5B6475E6", PANEL)], children=[
             stretched("Fill", components=[
                 image("#3FB950FF", PANEL, fill=("Horizontal", "Left", 0)),
                 comp("Mask", showMaskGraphic=True),

@@ -226,6 +226,8 @@ public:
             _error = attached.ErrorMessage();
             return;
         }
+        // Only the photographed frames are drawn: a big screen's frames cost seconds here.
+        graphics.SetDrawOnlyCaptures(true);
         if (auto ready = game::SetupProgram(*world, *_app); !ready) _error = ready.ErrorMessage();
     }
 

@@ -134,6 +134,16 @@ TEST_F(GraphicsWorld, CapturesTheNextFrameToAFileOrSaysWhyNot) {
         EXPECT_EQ(image->width, 96);
         EXPECT_EQ(image->Pixel(48, 48), (Rgba8{255, 0, 0, 255}));
     }
+    // Drawing captures only: a frame without one leaves the screen as it was.
+    graphics->SetDrawOnlyCaptures(true);
+    world.FindObject("Block")->GetTransform().SetPosition({5, 0, 0});
+    world.Step(kFrame);
+    EXPECT_EQ(PixelAt(vec3::Zero), (Rgba8{255, 0, 0, 255})) << "an uncaptured frame was drawn";
+    graphics->CaptureNextFrame(dir / "moved.png");
+    world.Step(kFrame);
+    auto moved = ReadPng(dir / "moved.png");
+    ASSERT_TRUE(moved.Ok()) << moved.ErrorMessage();
+    EXPECT_EQ(moved->Pixel(48, 48), (Rgba8{0, 0, 0, 255}));
     std::filesystem::remove_all(dir);
 }
 

@@ -68,6 +68,41 @@ TEST_F(Lighting, ShadowDarkensTheGroundOnTheFarSideOfTheCube) {
     }
 }
 
+// At the game's scale (a shadow area of 18 x 14 x 18, a map of 1024): the lit ground keeps no
+// shadow of its own at any sun height (acne), and a wall's shadow starts at its foot (the bias
+// does not lift it off).
+TEST_F(Lighting, LitGroundHasNoAcneAndAShadowTouchesItsCaster) {
+    Mesh* ground = Keep(meshes::Plane({40, 40}, 1, 1));
+    Mesh* wall = Keep(meshes::Box({2, 1, 0.2f}));
+    Material* white = NewMaterial(ShaderKind::Standard, Color::White());
+    Add(ground, white, vec3::Zero);
+    Add(wall, white, {0, 0.5f, 0});
+    LookAt({0, 4, 3}, {0.8f, 0, 0});  // from the shadow's side
+    list.ambient = {0.2f, 0.2f, 0.2f, 1};
+    for (float elevation : {60.0f, 35.0f, 20.0f, 12.0f}) {
+        SCOPED_TRACE(::testing::Message() << "sun " << elevation << " degrees high");
+        DirectionalLight sun;
+        const float a = elevation * kDeg2Rad;
+        sun.direction = glm::normalize(Vec3(0, -std::sin(a), std::cos(a)));  // shadow towards +z
+        sun.shadowBounds = Bounds({0, 3, 0}, {18, 14, 18});
+        sun.castShadows = false;
+        list.light = sun;
+        const Image bare = Render();
+        sun.castShadows = true;
+        list.light = sun;
+        const Image shaded = Render();
+        // The lit ground beside the wall, where nothing can cast.
+        int acne = 0;
+        for (float x = 1.4f; x <= 3.0f; x += 0.2f)
+            for (float z = -1.0f; z <= 1.6f; z += 0.2f)
+                acne += Brightness(At(shaded, {x, 0, z})) < Brightness(At(bare, {x, 0, z})) - 6;
+        EXPECT_EQ(acne, 0);
+        // Just behind the wall's foot.
+        const Vec3 foot{0, 0, 0.16f};
+        EXPECT_LT(Brightness(At(shaded, foot)), Brightness(At(bare, foot)) * 3 / 4);
+    }
+}
+
 using Projectors = RenderFixture;
 
 TEST_F(Projectors, MarkFallsInsideTheBoxOnlyAndSkipsIgnoredLayers) {

@@ -49,6 +49,22 @@ TEST_F(Worlds, LevelTwentyThreeOfTenTemplatesPlaysTheFourthAndReplacesTheOld) {
     EXPECT_FLOAT_EQ(level->RateInfo().perfectBuildRate, 0.2f);
 }
 
+// A Continue asks for the next level twice in its frame: it is built once.
+TEST_F(Worlds, AskedAgainInItsFrameALevelIsKeptAndInALaterFrameBuiltAfresh) {
+    engine::Ref<game::Level> first = worldManager->GenerateLevel(4);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(worldManager->GenerateLevel(4), first.Get());
+    EXPECT_EQ(worldManager->CurrentLevel(), first.Get());
+    engine::Ref<game::Level> other = worldManager->GenerateLevel(5);
+    EXPECT_FALSE(first) << "another number replaces it";
+    EXPECT_EQ(worldManager->GenerateLevel(4)->Owner().Name(), "Level4");
+    EXPECT_FALSE(other);
+    engine::Ref<game::Level> kept = worldManager->CurrentLevel();
+    Frames(1);
+    EXPECT_NE(worldManager->GenerateLevel(4), nullptr);
+    EXPECT_FALSE(kept) << "a reload in a later frame builds the level afresh";
+}
+
 TEST_F(Worlds, DebugLevelPlaysForEveryNumber) {
     worldManager->SetDebugLevel(&MakeLevelTemplate("Debug", {1}));
     for (int number : {0, 5, 42})

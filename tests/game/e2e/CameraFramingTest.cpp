@@ -86,7 +86,7 @@ protected:
     }
 
     void CheckWin(game::Level& level) {
-        const float title = UiRect("UI/WinPage/Safe/Title").YMin();
+        const float title = UiRect("UI/WinPage/Safe/TitlePlate").YMin();
         const float button = UiRect("UI/WinPage/Safe/Button").YMax();
         for (const engine::Vec3& p : Rim(level, 0))
             ExpectBetween("the turntable", p, button, title);

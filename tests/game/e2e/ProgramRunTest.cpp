@@ -104,6 +104,10 @@ TEST_F(Play, AutoplayWinsEveryShippedLevelAndGoesOnToTheNext) {
         // Continue, as a player would: the next level starts behind the interstitial that is
         // due by now, and the ad's close button lets the game run again.
         ASSERT_TRUE(RunUntil("level_generated", "level", level + 1, 10));
+        size_t builds = 0;
+        for (const nlohmann::json& built : run->Events("level_generated"))
+            builds += built["level"] == level + 1;
+        EXPECT_EQ(builds, 1u) << "a Continue builds the next level once";
         EXPECT_GE(StandIn().Presses(Target::Continue), 1);
         ASSERT_TRUE(run->Traced("ad_shown", "kind", "interstitial"));
         EXPECT_EQ(run->world->GetTime().TimeScale(), 0);
