@@ -184,6 +184,9 @@ async function touchAndListen(context) {
   await page.goto(`${base}?trace`);
   const shown = await heard.waitFor(is("page_shown", { page: "TapToStart" }), 60000);
   check("tap-to-start before any touch", !!shown);
+  // A player taps what is on screen: the loading canvas goes first.
+  if (heard.trace.some(is("loading_canvas", { shown: true })))
+    await heard.waitFor(is("loading_canvas", { shown: false }), 20000);
   const before = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
   const box = await page.locator("#canvas").boundingBox();
   const cdp = await context.newCDPSession(page);
