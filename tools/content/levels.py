@@ -748,16 +748,18 @@ def grand():
                move_camera=False, env="Deck")
     b.long_room("Upper", (-0.5, storey(1), 0), mix(ACROSS, DIAGONAL_IN), front="WallLongXLWindow",
                 env="Balcony")
-    b.triangle("AnnexTop", (3.55, storey(1), -0.1), mix(DIAGONAL, IN), family="SmallTri",
-               move_camera=False)
+    # One storey: a small triangle room's slab rocks on the thin walls below, and the walls of
+    # a second storey landing on it fell over.
+    b.roof("AnnexRoof", (3.55, storey(1), -0.1), "SmallTri", "UpToCenter", move_camera=False)
     b.round("RotundaTop", (-4.8, storey(1), 0), mix(DIAGONAL, IN), family="Big", move_camera=False)
-    b.roof("Roof", (-0.5, storey(2), 0), "gable", ["Diagonal_LeftDownToRightUp", "LeftToCenter",
-                                                "RightToCenter"], long=True)
-    b.roof("AnnexRoof", (3.55, storey(2), -0.1), "SmallTri", "UpToCenter", move_camera=False)
+    # A hip roof, not a gable: the second long half, swung in over the first one's ridge with
+    # this level's wide swing, dipped onto it and racked the storey below.
+    b.roof("Roof", (-0.5, storey(2), 0), "hip", ["Diagonal_LeftDownToRightUp", "LeftToCenter"],
+           long=True)
     b.roof("Deck", (-4.8, storey(2), 0), "deck", "RightToLeft", move_camera=False)
     b.round("Lantern", (-4.8, storey(2) + SLAB, 0), mix(DIAGONAL_IN, ACROSS), family="Medium",
-            env="Ivy")
-    b.roof("Cone", (-4.8, storey(3) + SLAB, 0), "Medium", "Diagonal_RightDownToCenter")
+            env="Ivy", storeys=2)
+    b.roof("Cone", (-4.8, storey(4) + SLAB, 0), "Medium", "Diagonal_RightDownToCenter")
     return level("Grand", b, (11.8, 4.2), 6.2, 0.52, 1.6)
 
 
