@@ -87,9 +87,11 @@ bool Drifted(const btTransform& from, const btTransform& to, float linear, float
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        const BodyTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    bool Accepts(const BodyTag* tag) const {
         return tag && ((mask >> tag->layer) & 1u) && (triggers || !tag->trigger);
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        return Accepts(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
 };
 
@@ -287,6 +289,11 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
 
 void PhysicsWorld::Insert(Body& body) {
     if (body.inWorld) _world->removeRigidBody(body.rigid.get());
+    body.inWorld = false;
+    // A body that neither collides nor moves by itself has no part in a step (the bones of an
+    // animated person): kept out, it costs the broadphase nothing and leaves the order in which
+    // the others are simulated as it was.
+    if (!body.collisionEnabled && body.type != BodyType::Dynamic) return;
     // Collision groups are the layer's bit; Bullet tests them both ways, which the symmetric
     // matrix makes one test. A body without collision joins no group.
     const int group = body.collisionEnabled ? int(1u << body.layer) : 0;
@@ -546,7 +553,7 @@ Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, cons
         return {};
     WakeTouching(*body);
     body->rigid->setCenterOfMassTransform(target);
-    _world->updateSingleAabb(body->rigid.get());
+    if (body->inWorld) _world->updateSingleAabb(body->rigid.get());
     if (body->type == BodyType::Dynamic) body->rigid->activate(true);
     Stir(*body);
     return {};
@@ -776,6 +783,33 @@ Result<void> PhysicsWorld::CheckRay(const Ray& ray, float maxDistance) const {
     return {};
 }
 
+// The bodies kept out of Bullet's world (see Insert) are still found by the queries.
+template <class Filter, class Visit>
+void PhysicsWorld::ForEachOutside(const Filter& filter, Visit&& visit) const {
+    for (const Slot& slot : _slots) {
+        const Body* body = slot.body.get();
+        if (!body || body->inWorld || !filter.Accepts(body)) continue;
+        btVector3 min, max;
+        body->rigid->getCollisionShape()->getAabb(body->rigid->getWorldTransform(), min, max);
+        visit(*body->rigid, min, max);
+    }
+}
+
+template <class Callback>
+void PhysicsWorld::RayTestOutside(const btVector3& from, const btVector3& to,
+                                  Callback& callback) const {
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), to);
+    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
+                                        const btVector3& max) {
+        btScalar fraction = callback.m_closestHitFraction;
+        btVector3 normal;
+        if (!btRayAabb(from, to, min, max, fraction, normal)) return;
+        btCollisionWorld::rayTestSingle(start, end, &rigid, rigid.getCollisionShape(),
+                                        rigid.getWorldTransform(), callback);
+    });
+}
+
 Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
                                                         uint32_t layerMask,
                                                         QueryTriggers triggers) const {
@@ -785,6 +819,7 @@ Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float ma
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
     ClosestRay callback(from, to, {layerMask, QueriesHit(triggers)});
     _world->rayTest(from, to, callback);
+    RayTestOutside(from, to, callback);
     if (!callback.hasHit()) return std::optional<RaycastHit>{};
     const BodyTag* tag = TagOf(callback.m_collisionObject);
     return std::optional<RaycastHit>{RaycastHit{
@@ -802,6 +837,7 @@ Result<size_t> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint3
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
     AllRays callback(from, to, length, {layerMask, QueriesHit(triggers)}, hits);
     _world->rayTest(from, to, callback);
+    RayTestOutside(from, to, callback);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits.size();
@@ -824,7 +860,15 @@ Result<size_t> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExte
     query.setWorldTransform(ToBt(center, glm::normalize(rotation)));
     BoxOverlap callback({layerMask, QueriesHit(triggers)}, &query, hits);
     _world->contactTest(&query, callback);
+    btVector3 queryMin, queryMax;
+    box.getAabb(query.getWorldTransform(), queryMin, queryMax);
+    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
+                                        const btVector3& max) {
+        if (TestAabbAgainstAabb2(queryMin, queryMax, min, max))
+            _world->contactPairTest(&query, &rigid, callback);
+    });
     return hits.size();
 }
+
 
 }  // namespace engine

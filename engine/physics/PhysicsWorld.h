@@ -25,6 +25,7 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btTransform;
+class btVector3;
 
 namespace engine {
 
@@ -159,6 +160,11 @@ private:
     void SettleKinematics();
     bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);
     bool QueriesHit(QueryTriggers triggers) const;
+    // Queries over the bodies kept out of Bullet's world (PhysicsWorld.cpp).
+    template <class Filter, class Visit>
+    void ForEachOutside(const Filter& filter, Visit&& visit) const;
+    template <class Callback>
+    void RayTestOutside(const btVector3& from, const btVector3& to, Callback& callback) const;
     Result<void> CheckRay(const Ray& ray, float maxDistance) const;
 
     PhysicsSettings _settings;
