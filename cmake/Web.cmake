@@ -12,6 +12,8 @@ set(web_prefix "${CRANEHOUSE_WEB_DEPS}")
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web/include" "${web_prefix}/include")
 # Coroutines hand over with tail calls (the wasm tail-call feature, in browsers since 2023).
 add_compile_options(-pthread -fexceptions -mtail-call)
+# The experimental coroutines are the only ones this library has (cmake/web/include/coroutine).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions -mtail-call)
 
 function(ch_web_library target)
