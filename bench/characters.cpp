@@ -6,6 +6,9 @@
 //     same matrices.
 //     The same 30 in whole world frames (physics carrying the limbs' kinematic bodies): the
 //     heap allocations per frame.
+//     People in furnished rooms, drawn offscreen with shadows: the frame's draw calls with the
+//     people shown and with them hidden, so that their share shows (skinned people sharing the
+//     mesh and a look share draws).
 //  2. A physics step with 10 limp figures tumbling onto the ground, through the engine's
 //     physics module (transforms synced in, bodies stepped, poses written back), beside the same
 //     bodies and constraints in a bare Bullet world with the same settings.
@@ -25,11 +28,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/AssetDatabase.h"
+#include "game/interior/CharacterFurniture.h"
+#include "game/interior/FurnituresController.h"
 #include "game/interior/InteriorComponents.h"
 #include "tests/support/RagdollFigure.h"
 
@@ -46,6 +54,8 @@ constexpr int kRagdollSteps = 150;  // 3 s: falling, landing and tumbling, befor
 constexpr double kAnimationGoalMicroseconds = 60;
 constexpr double kAllocationGoal = 0;
 constexpr double kRagdollGoalRatio = 1.3;
+// Drawn one by one, every person costs a draw in the view and one in the shadow map.
+constexpr double kPeopleDrawsPerPersonGoal = 1.0;
 
 double ThreadMicroseconds() {
     timespec t{};
@@ -187,6 +197,65 @@ void BM_BareSamplingLoop(benchmark::State& state) {
     state.counters["median_frame_us"] = Median(times);
 }
 BENCHMARK(BM_BareSamplingLoop)->Iterations(kFrames);
+
+// Furnished rooms side by side, every set with people once, seen from above with shadows.
+void BM_PeopleInFurnishedRoomsDrawCalls(benchmark::State& state) {
+    World world;
+    world.Log().SetStderrLevel(LogType::Error);
+    AssetDatabase& assets = world.AddModule<AssetDatabase>(CRANEHOUSE_BENCH_ASSETS);
+    world.AddModule<Physics>();
+    world.AddModule<Animations>();
+    Graphics& graphics = world.AddModule<Graphics>();
+    RegisterRenderAssets(assets);
+    RegisterRenderComponents(world);
+    game::RegisterInteriorComponents(world);
+    auto context = GraphicsContext::CreateOffscreen(540, 960);
+    if (!context || !graphics.AttachContext(std::move(context).Value())) {
+        state.SkipWithError("no offscreen GL ES 3 context");
+        return;
+    }
+    const char* sets[] = {"Bedroom",   "LivingRoom",    "Kitchen",      "Study",
+                          "Nursery",   "GarageStorage", "TowerLibrary", "BigLounge",
+                          "BigDining", "MediumReading", "SmallLamp",    "SmallTriNook"};
+    std::vector<game::CharacterFurniture*> people;
+    int placed = 0;
+    for (const char* name : sets) {
+        auto stored = assets.Load<game::FurnituresController>(std::string("templates/furniture/") +
+                                                              name);
+        if (!stored) continue;
+        auto& set = world.Instantiate(*stored.Value());
+        set.GetTransform().SetPosition({float(placed % 4) * 3.5f - 5.25f, 0, float(placed / 4) * 3.5f});
+        set.StartRoomGeneration(0);
+        set.Owner().GetComponentsInChildren(people);
+        ++placed;
+    }
+    SceneObject& eye = world.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 14, -6});
+    eye.GetTransform().SetRotation(LookRotation(Vec3(0, 0, 3.5f) - Vec3(0, 14, -6)));
+    eye.AddComponent<Camera>().SetFieldOfView(50);
+    SceneObject& sun = world.CreateObject("Sun");
+    sun.GetTransform().SetRotation(Euler(50, 30, 0));
+    sun.AddComponent<Light>().SetShadowArea(Bounds({0, 0, 3.5f}, {16, 4, 12}));
+    for (int i = 0; i < 240; ++i) world.Step(kFrame);  // every piece grown in
+    auto drawCalls = [&] {
+        world.Step(kFrame);
+        return double(graphics.Stats().drawCalls);
+    };
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        with = drawCalls();
+        for (auto* person : people) person->Owner().SetActive(false);
+        without = drawCalls();
+        for (auto* person : people) person->Owner().SetActive(true);
+    }
+    const double share = (with - without) / std::max<size_t>(1, people.size());
+    state.counters["people"] = double(people.size());
+    state.counters["draw_calls"] = with;
+    state.counters["draw_calls_without_people"] = without;
+    benchsupport::Goal("people in furnished rooms: their draw calls per person (view + shadows)",
+                       share, kPeopleDrawsPerPersonGoal, "");
+}
+BENCHMARK(BM_PeopleInFurnishedRoomsDrawCalls)->Iterations(3);
 
 // --- 2. Ragdolls
 

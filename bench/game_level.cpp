@@ -1,12 +1,19 @@
 // Instantiating the largest shipped level in the running game, as a level start does it
 // (WorldManager::GenerateLevel: the copy of the template and the level's set-up), with the
-// previous level already gone, and replacing one level by the next as a reload does.
+// previous level already gone, and replacing one level by the next as a reload does; the first
+// level start of a process with the next frame's catch-up (goal 1 ms); and the heap allocations
+// (counted at malloc) of a Continue's level start, which asks for the level twice in its frame,
+// against the same start building it twice as it did before (goal: half).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/Goals.h"
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
@@ -71,6 +78,68 @@ void BM_FirstInstantiateLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstInstantiateLargestLevel)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The first level start of a process: the level built, then the frame that starts it.
+void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
+    std::unique_ptr<FirstScreen> game;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset();
+        game = std::make_unique<FirstScreen>();
+        if (!game->Ready(state)) return;
+        if (game::Level* old = game->worlds->CurrentLevel())
+            game->run.world->DestroyImmediate(&old->Owner());
+        state.ResumeTiming();
+        const double start = ThreadSeconds();
+        benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
+        game->run.Frame();
+        samples.push_back(ThreadSeconds() - start);
+    }
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    const double median = samples[samples.size() / 2] * 1e6;
+    state.counters["median_us"] = median;
+    benchsupport::Goal("first level start in a process, next frame included (median, thread CPU)",
+                       median, 1000, "us");
+}
+BENCHMARK(BM_FirstLevelStartWithNextFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// A Continue's level start: the next level asked for twice in one frame.
+void BM_ContinueLevelStartAllocations(benchmark::State& state) {
+    FirstScreen game;
+    if (!game.Ready(state)) return;
+    uint64_t now = 0, before = 0, starts = 0;
+    for (auto _ : state) {
+        const uint64_t a = benchsupport::HeapAllocations();
+        game.worlds->GenerateLevel(game.largest);
+        game.worlds->GenerateLevel(game.largest);  // kept: the same number in the same frame
+        const uint64_t b = benchsupport::HeapAllocations();
+        // As it was: each ask destroyed the level there was and built it again.
+        for (int ask = 0; ask < 2; ++ask) {
+            game.run.world->DestroyImmediate(&game.worlds->CurrentLevel()->Owner());
+            game.worlds->GenerateLevel(game.largest);
+        }
+        const uint64_t c = benchsupport::HeapAllocations();
+        now += b - a, before += c - b, ++starts;
+        state.PauseTiming();
+        game.run.Frame();  // a later frame: the next start builds afresh
+        state.ResumeTiming();
+    }
+    const double perStart = double(now) / double(starts),
+                 asBefore = double(before) / double(starts);
+    state.counters["allocations"] = perStart;
+    state.counters["allocations_built_twice"] = asBefore;
+    benchsupport::Goal("heap allocations of a Continue's level start / building it twice",
+                       perStart / asBefore, 0.5, "x");
+}
+BENCHMARK(BM_ContinueLevelStartAllocations)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 // Two numbers in turn: a second ask for the same number in one frame keeps the level.
 void BM_ReplaceLargestLevel(benchmark::State& state) {
     FirstScreen game;
@@ -86,4 +155,4 @@ BENCHMARK(BM_ReplaceLargestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_GOALS();

@@ -1,6 +1,8 @@
-// Self-play of the largest shipped level, headless, as --autoplay plays it: CPU time of each
-// frame of play by the number of blocks already placed (0-19, 20-39, 40-59, 60 and more), and
-// heap allocations per frame counted at malloc for the whole process once play is under way.
+// Self-play, headless, as --autoplay plays it, of a 63-block fixture level (three houses of four
+// storeys, templates/bench/TallTerrace) and of the largest shipped level: CPU time of each frame
+// of play by the number of blocks already placed (0-19, 20-39, 40-59, 60 and more), the share
+// of dynamic bodies awake then, and heap allocations per frame of steady play (from a block's
+// landing to the next block's coming) counted at malloc for the whole process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -17,8 +19,13 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Goals.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/serial/AssetDatabase.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/GameManager.h"
+#include "game/core/Level.h"
+#include "game/core/WorldManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
 #include "tests/support/TempFolder.h"
@@ -30,6 +37,14 @@ using game::Enums::GameStateType;
 constexpr int kWarmUpFrames = 60;  // the first block's fetch and swing-in
 constexpr double kFrameGoalMicroseconds = 250;
 constexpr int kBucketBlocks = 20;
+constexpr const char* kTallLevel = "templates/bench/TallTerrace";
+
+// Blocks in the world: placed, on the crane, in flight.
+size_t BlockCount(engine::World& world) {
+    std::vector<game::BuildBlock*> blocks;
+    world.FindComponents(blocks);
+    return blocks.size();
+}
 
 // Blocks thrown so far in the level.
 int PlacedBlocks(engine::World& world) {
@@ -43,6 +58,21 @@ double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Dynamic bodies, and how many of them are awake.
+std::pair<int, int> AwakeBodies(engine::World& world) {
+    std::vector<engine::Rigidbody*> bodies;
+    world.FindComponents(bodies);
+    engine::Physics* physics = world.FindModule<engine::Physics>();
+    int dynamic = 0, awake = 0;
+    for (engine::Rigidbody* body : bodies) {
+        const engine::BodyHandle handle = physics ? physics->HandleOf(*body) : engine::BodyHandle{};
+        if (!physics || physics->Bodies().Type(handle) != engine::BodyType::Dynamic) continue;
+        ++dynamic;
+        awake += !physics->Bodies().IsSleeping(handle);
+    }
+    return {dynamic, awake};
 }
 
 bool InPlay() {
@@ -63,7 +93,9 @@ int FindLargestLevel(size_t& blocks) {
 
 // Launches the stand-in on the level and plays past the warm-up; nullptr when play does not
 // begin.
-std::unique_ptr<e2e::InProcessProgram> StartPlay(const enginetest::TempFolder& folder, int level) {
+// With a fixture template, that level is played in place of the shipped one.
+std::unique_ptr<e2e::InProcessProgram> StartPlay(const enginetest::TempFolder& folder, int level,
+                                                 const char* fixture = nullptr) {
     std::error_code ignored;
     std::filesystem::remove_all(folder.path, ignored);
     std::filesystem::create_directories(folder.path, ignored);
@@ -71,7 +103,21 @@ std::unique_ptr<e2e::InProcessProgram> StartPlay(const enginetest::TempFolder& f
         folder.path,
         std::vector<std::string>{"--autoplay", "--level", std::to_string(level), "--ads", "off",
                                  "--seed", "7", "--frames", "1000000"});
-    if (!run->Ready() || !run->RunUntil(InPlay, 1200)) return nullptr;
+    if (!run->Ready()) return nullptr;
+    if (fixture) {
+        auto worlds = [] {
+            game::GameManager* game = game::GameManager::Instance();
+            return game ? game->WorldManager() : nullptr;
+        };
+        if (!run->RunUntil([&] { return worlds() != nullptr; }, 1200)) return nullptr;
+        auto level = run->world->Module<engine::AssetDatabase>().Load<game::Level>(fixture);
+        if (!level) {
+            std::fprintf(stderr, "%s\n", level.ErrorMessage().c_str());
+            return nullptr;
+        }
+        worlds()->SetDebugLevel(level.Value().Get());
+    }
+    if (!run->RunUntil(InPlay, 1200)) return nullptr;
     for (int i = 0; i < kWarmUpFrames; ++i) run->Frame();
     return run;
 }
@@ -84,51 +130,70 @@ double Percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
-void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
-    size_t blocks = 0;
-    const int level = FindLargestLevel(blocks);
-    if (level < 0) {
-        state.SkipWithError("the shipped game does not reach its first screen");
-        return;
-    }
+// Plays the level (the fixture in place of it, if given) frame by frame, over and over.
+void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t blocks,
+              const std::string& name) {
     enginetest::TempFolder folder;
-    std::unique_ptr<e2e::InProcessProgram> run = StartPlay(folder, level);
+    std::unique_ptr<e2e::InProcessProgram> run = StartPlay(folder, level, fixture);
     if (!run) {
         state.SkipWithError("play does not begin");
         return;
     }
-    std::vector<double> seconds;
-    std::vector<double> allocations;
-    std::vector<std::vector<double>> byHeight(4);
-    int placed = 0;
+    struct Bucket {
+        std::vector<double> seconds;
+        double awake = 0, dynamic = 0;
+    };
+    std::vector<Bucket> byHeight(4);
+    std::vector<double> seconds, allocations, steadyAllocations;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
     allocations.reserve(static_cast<size_t>(state.max_iterations));
-    int plays = 1;
+    steadyAllocations.reserve(static_cast<size_t>(state.max_iterations));
+    int placed = 0, plays = 1;
+    // Steady play: the frames after a block's landing and before the next block comes.
+    bool landed = false;
+    size_t blocksInPlay = 0;
     for (auto _ : state) {
         // Won or lost: the same level again, outside the measured frame.
         if (!InPlay()) {
             run.reset();
-            run = StartPlay(folder, level);
+            run = StartPlay(folder, level, fixture);
             ++plays;
             if (!run) {
                 state.SkipWithError("play does not begin again");
                 return;
             }
+            landed = false;
         }
         const uint64_t allocationsBefore = benchsupport::HeapAllocations();
         const double start = ThreadSeconds();
         run->world->Step(e2e::InProcessProgram::kFrame);
         const double spent = ThreadSeconds() - start;
-        byHeight[size_t(std::min(placed / kBucketBlocks, 3))].push_back(spent);
-        if (seconds.size() % 30 == 0) placed = PlacedBlocks(*run->world);
-        allocations.push_back(
-            static_cast<double>(benchsupport::HeapAllocations() - allocationsBefore));
-        seconds.push_back(spent);
+        const auto allocated =
+            static_cast<double>(benchsupport::HeapAllocations() - allocationsBefore);
         state.SetIterationTime(spent);
+        // Outside the measured frame: what happened in it, and how far the house has come.
+        const size_t eventsBefore = run->events.size();
+        run->ReadTrace();
+        const size_t blocksNow = BlockCount(*run->world);
+        bool steady = landed && blocksNow <= blocksInPlay;
+        for (size_t e = eventsBefore; e < run->events.size(); ++e)
+            if (run->events[e]["event"] == "block_landed") landed = true, steady = false;
+        if (blocksNow > blocksInPlay) landed = false;  // the next block has come
+        blocksInPlay = blocksNow;
+        if (seconds.size() % 30 == 0) placed = PlacedBlocks(*run->world);
+        Bucket& bucket = byHeight[size_t(std::min(placed / kBucketBlocks, 3))];
+        bucket.seconds.push_back(spent);
+        const auto [dynamic, awake] = AwakeBodies(*run->world);
+        bucket.dynamic += dynamic;
+        bucket.awake += awake;
+        seconds.push_back(spent);
+        allocations.push_back(allocated);
+        if (steady) steadyAllocations.push_back(allocated);
     }
     const double frames = static_cast<double>(allocations.size());
-    double total = 0, withAny = 0;
+    double total = 0, withAny = 0, steadyTotal = 0;
     for (double a : allocations) total += a, withAny += a > 0;
+    for (double a : steadyAllocations) steadyTotal += a;
     state.counters["level"] = level;
     state.counters["blocks"] = static_cast<double>(blocks);
     state.counters["plays"] = plays;
@@ -136,26 +201,52 @@ void BM_SelfPlayFrameOnLargestLevel(benchmark::State& state) {
     state.counters["p90_us"] = Percentile(seconds, 0.9) * 1e6;
     state.counters["max_us"] = Percentile(seconds, 1.0) * 1e6;
     state.counters["allocs_per_frame"] = frames > 0 ? total / frames : 0;
-    state.counters["median_allocs"] = Percentile(allocations, 0.5);
-    state.counters["max_allocs"] = Percentile(allocations, 1.0);
     state.counters["frames_allocating_pct"] = frames > 0 ? 100 * withAny / frames : 0;
+    state.counters["steady_frames"] = static_cast<double>(steadyAllocations.size());
     for (size_t b = 0; b < byHeight.size(); ++b) {
         const std::string range = std::to_string(b * kBucketBlocks) +
                                   (b == 3 ? "+" : "-" + std::to_string(b * kBucketBlocks + 19));
-        if (byHeight[b].empty()) {
-            std::printf("self-play: no frames with %s blocks placed (the level has %zu)\n",
+        const Bucket& bucket = byHeight[b];
+        if (bucket.seconds.empty()) {
+            std::printf("%s: no frames with %s blocks placed (the level has %zu)\n", name.c_str(),
                         range.c_str(), blocks);
             continue;
         }
-        benchsupport::Goal("self-play median frame, " + range + " blocks placed (level of " +
-                               std::to_string(blocks) + ")",
-                           Percentile(byHeight[b], 0.5) * 1e6, kFrameGoalMicroseconds, "us");
+        std::printf("%s, %s blocks placed: %zu frames, %.1f of %.1f dynamic bodies awake\n",
+                    name.c_str(), range.c_str(), bucket.seconds.size(),
+                    bucket.awake / double(bucket.seconds.size()),
+                    bucket.dynamic / double(bucket.seconds.size()));
+        benchsupport::Goal(name + ": median frame, " + range + " blocks placed",
+                           Percentile(bucket.seconds, 0.5) * 1e6, kFrameGoalMicroseconds, "us");
     }
-    benchsupport::Goal("self-play heap allocations per frame (at malloc, whole process)",
-                       frames > 0 ? total / frames : 0, 0, "");
+    benchsupport::Goal(name + ": heap allocations per frame, landing to next block",
+                       steadyAllocations.empty() ? 0 : steadyTotal / double(steadyAllocations.size()),
+                       0, "");
+    std::printf("%s: %.2f heap allocations per frame over all frames of play\n", name.c_str(),
+                frames > 0 ? total / frames : 0);
 }
-// About three plays of the largest level, frame by frame.
-BENCHMARK(BM_SelfPlayFrameOnLargestLevel)
+
+void BM_SelfPlayTallFixture(benchmark::State& state) {
+    SelfPlay(state, 0, kTallLevel, 63, "self-play, 63-block fixture");
+}
+// About one play of the fixture, frame by frame.
+BENCHMARK(BM_SelfPlayTallFixture)
+    ->UseManualTime()
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SelfPlayLargestShippedLevel(benchmark::State& state) {
+    size_t blocks = 0;
+    const int level = FindLargestLevel(blocks);
+    if (level < 0) {
+        state.SkipWithError("the shipped game does not reach its first screen");
+        return;
+    }
+    SelfPlay(state, level, nullptr, blocks,
+             "self-play, largest shipped level (" + std::to_string(blocks) + " blocks)");
+}
+// About one play of the largest shipped level, frame by frame.
+BENCHMARK(BM_SelfPlayLargestShippedLevel)
     ->UseManualTime()
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);

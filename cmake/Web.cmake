@@ -2,7 +2,7 @@
 # scripts/web/build-deps fills from Debian's source packages, the header-only ones from the
 # host's Debian packages through that prefix, and the few C++20 headers the toolchain's old C++
 # library lacks from cmake/web/include. No tests and no tools: those run natively.
-set(CRANEHOUSE_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
+set(CRANEHOUSE_WEB_DEPS "$ENV{HOME}/.cache/cranehouse/web-deps/prefix" CACHE PATH
     "Where scripts/web/build-deps installed the browser build's libraries")
 if(NOT EXISTS "${CRANEHOUSE_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${CRANEHOUSE_WEB_DEPS}: run scripts/web/build-deps")
@@ -79,4 +79,8 @@ function(ch_web_page target)
   target_link_options(${target} PRIVATE -sMINIFY_HTML=0
                       "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/cmake/web/shell.html")
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" ${fonts})
+  # The page is packed at link time: a changed asset or page relinks it.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/web/shell.html ${assets})
 endfunction()

@@ -22,8 +22,10 @@ void RunFrames(World& world, Application& app) {
     // Fixed frames when asked for a frame count or headless: runs repeat exactly.
     const bool fixed = options.headless || options.frames.has_value();
     Trace* trace = world.FindModule<Trace>();
-    // Frames are paced from the first one shown on: until then there is no picture to hold, and
-    // waiting would only keep the player from the first one.
+    // Until a first frame is shown there is no picture to hold for a display refresh: those
+    // frames only wait a moment each, which leaves the processor to loads in the background
+    // rather than spinning against them.
+    constexpr double kUnshownFrameSeconds = 0.0005;
     bool shownOne = false;
     auto last = Clock::now();
     while (!app.QuitRequested()) {
@@ -35,9 +37,9 @@ void RunFrames(World& world, Application& app) {
         float delta = 1.0f / 60.0f;
         if (!fixed) {
             const int fps = world.GetTime().TargetFrameRate();
-            if (fps > 0 && shownOne) {
-                const auto due = last + std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(due);
+            if (fps > 0) {
+                const double seconds = shownOne ? 1.0 / fps : kUnshownFrameSeconds;
+                std::this_thread::sleep_until(last + std::chrono::duration<double>(seconds));
             }
             const auto now = Clock::now();
             delta = std::chrono::duration<float>(now - last).count();

@@ -13,7 +13,7 @@ struct PhysicsSettings {
     float sleepLinearSpeed = 0.1f;
     float sleepAngularSpeed = 6.0f;
     // ... for this long (s).
-    float sleepDelay = 1.0f;
+    float sleepDelay = 0.5f;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/physics/BodyTag.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/JointTable.h"
+#include "engine/physics/internal/BulletPool.h"
 #include "engine/physics/internal/ValueChecks.h"
 
 namespace engine {
@@ -71,6 +72,8 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 constexpr float kJitterBound = 4;
 constexpr float kMeanShare = 0.5f;
 constexpr float kRestDrift = 0.003f;           // m
+// Deeper than this into a held body (m), a body is pressed into it rather than resting on it.
+constexpr float kPressedIn = 0.003f;
 constexpr float kRestTurn = 1.0f * kDeg2Rad;  // rad
 
 bool Drifted(const btTransform& from, const btTransform& to, float linear, float angular,
@@ -87,9 +90,11 @@ bool Drifted(const btTransform& from, const btTransform& to, float linear, float
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
-    bool Accepts(const btBroadphaseProxy* proxy) const {
-        const BodyTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    bool Accepts(const BodyTag* tag) const {
         return tag && ((mask >> tag->layer) & 1u) && (triggers || !tag->trigger);
+    }
+    bool Accepts(const btBroadphaseProxy* proxy) const {
+        return Accepts(TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
 };
 
@@ -175,6 +180,8 @@ struct PhysicsWorld::Body : BodyTag {
     float sleepLinear = 0, sleepAngular = 0;
     btTransform restStart;
     bool resting = false;
+    // Asleep and held as a fixed support (no mass, joins no island) until it is woken.
+    bool held = false;
 
     btTransform ObjectTransform() const {
         return rigid->getWorldTransform() * shape->CenterOfMass().inverse();
@@ -182,6 +189,7 @@ struct PhysicsWorld::Body : BodyTag {
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
+    internal::UseBulletPool();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -286,7 +294,14 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
 }
 
 void PhysicsWorld::Insert(Body& body) {
+    // Bullet files a body as static or not as it is added: it must have its mass then.
+    Release(body);
     if (body.inWorld) _world->removeRigidBody(body.rigid.get());
+    body.inWorld = false;
+    // A body that neither collides nor moves by itself has no part in a step (the bones of an
+    // animated person): kept out, it costs the broadphase nothing and leaves the order in which
+    // the others are simulated as it was.
+    if (!body.collisionEnabled && body.type != BodyType::Dynamic) return;
     // Collision groups are the layer's bit; Bullet tests them both ways, which the symmetric
     // matrix makes one test. A body without collision joins no group.
     const int group = body.collisionEnabled ? int(1u << body.layer) : 0;
@@ -308,6 +323,7 @@ void PhysicsWorld::ApplyType(Body& body) {
                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.dynamic = body.type == BodyType::Dynamic;
+    body.held = false;
     if (body.dynamic) {
         rigid.setCollisionFlags(flags);
         rigid.setMassProps(body.mass, body.shape->UnitInertia() * body.mass);
@@ -352,6 +368,9 @@ void PhysicsWorld::ApplyCcd(Body& body) {
 }
 
 void PhysicsWorld::WakeTouching(const Body& body) {
+    // A body that collides with nothing has no pairs (the bones of an animated person).
+    const btBroadphaseProxy* proxy = body.rigid->getBroadphaseHandle();
+    if (!proxy || proxy->m_collisionFilterMask == 0) return;
     const int count = _dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -359,7 +378,9 @@ void PhysicsWorld::WakeTouching(const Body& body) {
         if (m->getBody0() == body.rigid.get()) other = m->getBody1();
         if (m->getBody1() == body.rigid.get()) other = m->getBody0();
         // A pair whose boxes merely overlap has no points: nothing rests on the body there.
-        if (other && !other->isStaticOrKinematicObject() && m->getNumContacts() > 0)
+        // Dynamic by our account: a held body counts static to Bullet.
+        const BodyTag* tag = other ? TagOf(other) : nullptr;
+        if (tag && tag->dynamic && m->getNumContacts() > 0)
             const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
@@ -412,6 +433,90 @@ void PhysicsWorld::JudgeRest(float fixedDt) {
     }
 }
 
+void PhysicsWorld::Release(Body& body) {
+    if (!body.held) return;
+    body.held = false;
+    btRigidBody& rigid = *body.rigid;
+    rigid.setMassProps(body.mass, body.shape->UnitInertia() * body.mass);
+    rigid.updateInertiaTensor();
+}
+
+void PhysicsWorld::ReleaseWoken() {
+    // Woken since the last step (by a setter, a wake-up, a joint, Bullet itself).
+    for (Slot& slot : _slots)
+        if (Body* body = slot.body.get(); body && body->held &&
+                                          body->rigid->getActivationState() != ISLAND_SLEEPING)
+            Release(*body);
+}
+
+bool PhysicsWorld::HeldAgainst(const btPersistentManifold& m, Body*& held, Body*& other) const {
+    if (m.getNumContacts() == 0) return false;
+    auto* a = static_cast<Body*>(const_cast<BodyTag*>(TagOf(m.getBody0())));
+    auto* b = static_cast<Body*>(const_cast<BodyTag*>(TagOf(m.getBody1())));
+    if (!a || !b || a->held == b->held) return false;
+    held = a->held ? a : b;
+    other = a->held ? b : a;
+    return true;
+}
+
+void PhysicsWorld::WakeStruck(bool stepped) {
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        Body* heldBody = nullptr;
+        Body* otherBody = nullptr;
+        if (!HeldAgainst(*m, heldBody, otherBody)) continue;
+        Body& held = *heldBody;
+        const Body& other = *otherBody;
+        const btRigidBody& mover = *other.rigid;
+        if (other.type == BodyType::Static || mover.getActivationState() == ISLAND_SLEEPING)
+            continue;
+        // Before a step: a moving kinematic body pushes; a dynamic one strikes when it comes
+        // faster than any jitter. One that settles on a held body, or jitters against it,
+        // leaves it asleep. After a step: a body pressed into a held one moves it.
+        bool wake = false;
+        if (!stepped) {
+            const float fast = kJitterBound * other.sleepLinear;
+            wake = other.type == BodyType::Kinematic ||
+                   mover.getLinearVelocity().length2() > fast * fast;
+        } else {
+            for (int p = 0; p < m->getNumContacts() && !wake; ++p)
+                wake = m->getContactPoint(p).getDistance() < -kPressedIn;
+        }
+        if (!wake) continue;
+        Release(held);
+        held.rigid->activate(true);
+        _released.push_back(&held);
+    }
+    if (_released.empty()) return;
+    // A woken body must not stand on a mix of moving and held supports: what it touches wakes
+    // with it (one ring, not the whole house).
+    for (int i = 0; i < count; ++i) {
+        Body* held = nullptr;
+        Body* other = nullptr;
+        if (!HeldAgainst(*_dispatcher->getManifoldByIndexInternal(i), held, other)) continue;
+        if (std::find(_released.begin(), _released.end(), other) == _released.end()) continue;
+        Release(*held);
+        held->rigid->activate(true);
+    }
+    _released.clear();
+}
+
+void PhysicsWorld::HoldSleepers() {
+    for (Slot& slot : _slots) {
+        Body* body = slot.body.get();
+        if (!body || !body->dynamic || body->held) continue;
+        btRigidBody& rigid = *body->rigid;
+        // Jointed bodies sleep and wake together, as Bullet's islands have them.
+        if (rigid.getActivationState() != ISLAND_SLEEPING || rigid.getNumConstraintRefs() > 0)
+            continue;
+        // No mass: Bullet counts it static, so an awake body touching it does not wake the whole
+        // house it stands in; WakePushed decides when it takes part again.
+        rigid.setMassProps(0, btVector3(0, 0, 0));
+        body->held = true;
+    }
+}
+
 void PhysicsWorld::SettleKinematics() {
     size_t kept = 0;
     for (BodyHandle handle : _stirred) {
@@ -460,7 +565,8 @@ Result<void> PhysicsWorld::SetMass(BodyHandle handle, float mass) {
     Body* body = Find(handle);
     if (!body) return {};
     body->mass = mass;
-    if (body->type == BodyType::Dynamic) {
+    // A held body takes its mass back when it wakes.
+    if (body->type == BodyType::Dynamic && !body->held) {
         body->rigid->setMassProps(mass, body->shape->UnitInertia() * mass);
         body->rigid->updateInertiaTensor();
     }
@@ -546,7 +652,7 @@ Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, cons
         return {};
     WakeTouching(*body);
     body->rigid->setCenterOfMassTransform(target);
-    _world->updateSingleAabb(body->rigid.get());
+    if (body->inWorld) _world->updateSingleAabb(body->rigid.get());
     if (body->type == BodyType::Dynamic) body->rigid->activate(true);
     Stir(*body);
     return {};
@@ -748,9 +854,13 @@ Result<void> PhysicsWorld::Step(float fixedDt) {
     // Bullet keeps the delay in one global; every world sets its own before it steps.
     gDeactivationTime = _settings.sleepDelay;
     // No sub-steps: with maxSubSteps 0 Bullet takes exactly one step of the given length.
+    ReleaseWoken();
+    WakeStruck(false);
     _world->stepSimulation(fixedDt, 0, fixedDt);
     JudgeRest(fixedDt);
+    WakeStruck(true);
     SettleKinematics();
+    HoldSleepers();
     _contacts.Gather(*_dispatcher, _settings.contactDistance);
     if (_callback) {
         _delivering = true;
@@ -776,6 +886,33 @@ Result<void> PhysicsWorld::CheckRay(const Ray& ray, float maxDistance) const {
     return {};
 }
 
+// The bodies kept out of Bullet's world (see Insert) are still found by the queries.
+template <class Filter, class Visit>
+void PhysicsWorld::ForEachOutside(const Filter& filter, Visit&& visit) const {
+    for (const Slot& slot : _slots) {
+        const Body* body = slot.body.get();
+        if (!body || body->inWorld || !filter.Accepts(body)) continue;
+        btVector3 min, max;
+        body->rigid->getCollisionShape()->getAabb(body->rigid->getWorldTransform(), min, max);
+        visit(*body->rigid, min, max);
+    }
+}
+
+template <class Callback>
+void PhysicsWorld::RayTestOutside(const btVector3& from, const btVector3& to,
+                                  Callback& callback) const {
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), to);
+    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
+                                        const btVector3& max) {
+        btScalar fraction = callback.m_closestHitFraction;
+        btVector3 normal;
+        if (!btRayAabb(from, to, min, max, fraction, normal)) return;
+        btCollisionWorld::rayTestSingle(start, end, &rigid, rigid.getCollisionShape(),
+                                        rigid.getWorldTransform(), callback);
+    });
+}
+
 Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
                                                         uint32_t layerMask,
                                                         QueryTriggers triggers) const {
@@ -785,6 +922,7 @@ Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float ma
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
     ClosestRay callback(from, to, {layerMask, QueriesHit(triggers)});
     _world->rayTest(from, to, callback);
+    RayTestOutside(from, to, callback);
     if (!callback.hasHit()) return std::optional<RaycastHit>{};
     const BodyTag* tag = TagOf(callback.m_collisionObject);
     return std::optional<RaycastHit>{RaycastHit{
@@ -802,6 +940,7 @@ Result<size_t> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint3
     const btVector3 to = ToBt(ray.origin + glm::normalize(ray.direction) * length);
     AllRays callback(from, to, length, {layerMask, QueriesHit(triggers)}, hits);
     _world->rayTest(from, to, callback);
+    RayTestOutside(from, to, callback);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits.size();
@@ -824,7 +963,15 @@ Result<size_t> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExte
     query.setWorldTransform(ToBt(center, glm::normalize(rotation)));
     BoxOverlap callback({layerMask, QueriesHit(triggers)}, &query, hits);
     _world->contactTest(&query, callback);
+    btVector3 queryMin, queryMax;
+    box.getAabb(query.getWorldTransform(), queryMin, queryMax);
+    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
+                                        const btVector3& max) {
+        if (TestAabbAgainstAabb2(queryMin, queryMax, min, max))
+            _world->contactPairTest(&query, &rigid, callback);
+    });
     return hits.size();
 }
+
 
 }  // namespace engine

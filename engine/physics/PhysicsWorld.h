@@ -24,7 +24,9 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
+class btPersistentManifold;
 class btTransform;
+class btVector3;
 
 namespace engine {
 
@@ -155,10 +157,26 @@ private:
     void SetRestSpeeds(Body& body, float linear, float angular);
     // After a step: a dynamic body that moved off the place its rest began rests anew.
     void JudgeRest(float fixedDt);
+    // A sleeping dynamic body is held as a fixed support, so that waking one body does not wake
+    // every body it rests against; it is released when woken, pushed hard, or touched by a
+    // moving kinematic body.
+    void HoldSleepers();
+    void Release(Body& body);
+    void ReleaseWoken();
+    // Releases the held bodies that a moving body is about to strike (before a step) or is
+    // pressed into (after it), and the held bodies touching those.
+    void WakeStruck(bool stepped);
+    // Whether the manifold has points between a held body and one that is not; which is which.
+    bool HeldAgainst(const btPersistentManifold& m, Body*& held, Body*& other) const;
     // After a step: kinematic bodies nobody moved since the last one go to sleep.
     void SettleKinematics();
     bool RescaleInPlace(Body& body, std::span<const ColliderDesc> colliders, const Vec3& scale);
     bool QueriesHit(QueryTriggers triggers) const;
+    // Queries over the bodies kept out of Bullet's world (PhysicsWorld.cpp).
+    template <class Filter, class Visit>
+    void ForEachOutside(const Filter& filter, Visit&& visit) const;
+    template <class Callback>
+    void RayTestOutside(const btVector3& from, const btVector3& to, Callback& callback) const;
     Result<void> CheckRay(const Ray& ray, float maxDistance) const;
 
     PhysicsSettings _settings;
@@ -174,6 +192,7 @@ private:
     std::vector<uint32_t> _freeSlots;
     size_t _bodyCount = 0;
     std::vector<BodyHandle> _stirred;  // awake kinematic bodies
+    std::vector<Body*> _released;      // scratch of WakeStruck
     ContactTracker _contacts;
     ConvexHullCache _hulls;
     ContactCallback _callback;

@@ -180,14 +180,21 @@ void FramePlan::Group(const DrawList& list, const std::vector<Packet>& packets,
         } else {
             _instances.push_back(
                 {list.items[first.source].world, list.items[first.source].tint.ToVec4()});
-            // A run of one mesh (and material) becomes one instanced draw; skinned items go alone.
-            while (first.bones.empty() && j < packets.size() && packets[j].kind == Kind::Mesh &&
-                   packets[j].mesh == first.mesh && packets[j].subMesh == first.subMesh &&
-                   packets[j].bones.empty() &&
-                   (!byMaterial || (packets[j].material == first.material &&
-                                    packets[j].variant == first.variant))) {
+            // A run of one mesh (and material) becomes one instanced draw. Skinned items of one
+            // bone count join while all their bones fit in the draw's bone array.
+            const size_t bones = first.bones.size();
+            batch.firstBone = static_cast<uint32_t>(_bones.size());
+            _bones.insert(_bones.end(), first.bones.begin(), first.bones.end());
+            auto joins = [&](const Packet& p) {
+                return p.kind == Kind::Mesh && p.mesh == first.mesh &&
+                       p.subMesh == first.subMesh && p.bones.size() == bones &&
+                       (bones == 0 || (j - i + 1) * bones <= size_t(kMaxBones)) &&
+                       (!byMaterial || (p.material == first.material && p.variant == first.variant));
+            };
+            while (j < packets.size() && joins(packets[j])) {
                 const DrawItem& item = list.items[packets[j].source];
                 _instances.push_back({item.world, item.tint.ToVec4()});
+                _bones.insert(_bones.end(), packets[j].bones.begin(), packets[j].bones.end());
                 ++j;
             }
             batch.instanceCount = static_cast<uint32_t>(j - i);
@@ -320,6 +327,7 @@ void FramePlan::Build(const DrawList& list, const RenderCamera& camera, RenderWa
 
     _instances.clear();
     _instances.push_back({Mat4(1), Vec4(1)});
+    _bones.clear();
     _opaqueBatches.clear();
     _transparentBatches.clear();
     Group(list, _opaque, _opaqueBatches, true);

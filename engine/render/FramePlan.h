@@ -18,7 +18,8 @@ class Texture;
 // receivers, and the frame's world-space geometry (lines, particles, sprites).
 //
 // Opaque (queue <= 2500) sorts by queue, shader, material and mesh, so that a run of one mesh
-// with one material is one batch; transparent sorts by queue, then back to front.
+// with one material is one batch (skinned items too, as many as their bones fit in one draw);
+// transparent sorts by queue, then back to front.
 class FramePlan {
 public:
     enum class Kind : uint8_t { Mesh, Line, Particles, Sprite };
@@ -41,6 +42,8 @@ public:
         uint32_t firstInstance;
         uint32_t instanceCount;
         TransientGeometry::Range range;  // for the world-space kinds
+        // Skinned: instance k's bones are Bones()[firstBone + k * bones-per-instance ...].
+        uint32_t firstBone = 0;
     };
     struct Instance {
         Mat4 world;
@@ -62,6 +65,8 @@ public:
     const std::vector<ProjectorPass>& Projectors() const { return _projectorPasses; }
     // [0] is the identity with a white tint, for the world-space geometry.
     const std::vector<Instance>& Instances() const { return _instances; }
+    // The bone matrices of the skinned batches, one instance's after another's.
+    const std::vector<Mat4>& Bones() const { return _bones; }
     const TransientGeometry& Transient() const { return _transient; }
     bool Shadows() const { return _shadows; }
     const Mat4& LightMatrix() const { return _lightMatrix; }
@@ -87,6 +92,7 @@ private:
     std::vector<Batch> _opaqueBatches, _transparentBatches, _casterBatches, _receiverBatches;
     std::vector<ProjectorPass> _projectorPasses;
     std::vector<Instance> _instances;
+    std::vector<Mat4> _bones;
     TransientGeometry _transient;
     bool _shadows = false;
     Mat4 _lightMatrix{1};

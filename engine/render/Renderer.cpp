@@ -378,9 +378,12 @@ void Renderer::DrawBatch(const Batch& batch) {
     if (sub.indexCount == 0) return;
     glBindVertexArray(p.mesh->Upload(_context).vertexArray);
     SetInstanceAttributes(batch.firstInstance);
-    if (!p.bones.empty())
-        glUniformMatrix4fv(_program->Location("u_bones"), static_cast<GLsizei>(p.bones.size()),
-                           GL_FALSE, glm::value_ptr(p.bones[0]));
+    if (!p.bones.empty()) {
+        glUniformMatrix4fv(_program->Location("u_bones"),
+                           static_cast<GLsizei>(p.bones.size() * batch.instanceCount), GL_FALSE,
+                           glm::value_ptr(_plan.Bones()[batch.firstBone]));
+        glUniform1i(_program->Location("u_boneStride"), static_cast<GLint>(p.bones.size()));
+    }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             IndexOffset(sub.firstIndex), static_cast<GLsizei>(batch.instanceCount));
     ++_stats.drawCalls;

@@ -23,7 +23,9 @@ layout(location = 9) in vec4 a_tint;
 uniform mat4 u_viewProj;
 uniform vec4 _MainTex_ST;
 #ifdef SKINNED
+// The bones of every instance of the draw, one instance's after another's.
 uniform mat4 u_bones[MAX_BONES];
+uniform int u_boneStride;
 #endif
 
 out vec3 v_world;
@@ -34,7 +36,8 @@ out vec4 v_color;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
 #ifdef SKINNED
-    model = model * u_bones[clamp(int(a_bone + 0.5), 0, MAX_BONES - 1)];
+    model = model * u_bones[clamp(gl_InstanceID * u_boneStride + int(a_bone + 0.5), 0,
+                                  MAX_BONES - 1)];
 #endif
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;

@@ -14,7 +14,9 @@ enum ProgramVariant : uint32_t {
     kVariantSkinned = 1u << 2,
 };
 
-inline constexpr int kMaxBones = 32;
+// Bones of one skinned draw, shared by its instances: 48 matrices stay well inside the 256
+// vertex uniform vectors every GL ES 3 device has.
+inline constexpr int kMaxBones = 48;
 
 struct ShaderSource {
     std::string vertex;

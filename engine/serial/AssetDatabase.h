@@ -92,8 +92,8 @@ public:
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // How many objects a background load builds per frame.
     void SetObjectsPerFrame(size_t count) { _objectsPerFrame = count > 0 ? count : 1; }
-    // Repeatable runs (fixed frames): a background load waits for its file to be parsed instead
-    // of checking each frame, so it completes in the same frame on every run and machine.
+    // Repeatable runs (fixed frames): a background load parses its file at once, on the calling
+    // thread, so it completes in the same frame on every run and machine.
     void SetRepeatable(bool repeatable) { _repeatable = repeatable; }
 
     // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} recipe of

@@ -237,10 +237,10 @@ SETS = {
                                 lamp(-0.5, -0.45, 0.45)]),
     ],
     "SmallTriangleRoom": [
-        controller("SmallTriNook", [chair(0, 0), plant(0.25, -0.25, 0.6)]),
-        controller("SmallTriPlants", [plant(-0.15, -0.2, 0.8), plant(0.18, -0.15, 0.6, "Sprout"),
-                                      plant(0, 0.22, 0.7, "Fern")]),
-        controller("SmallTriShelf", [shelf(0, -0.3, 0.4, 0.45), stool(0, 0.1)]),
+        controller("SmallTriNook", [chair(0.12, 0.15), plant(-0.22, 0.18, 0.6)]),
+        controller("SmallTriPlants", [plant(-0.2, 0.15, 0.8), plant(0.2, 0.15, 0.6, "Sprout"),
+                                      plant(0, 0.45, 0.7, "Fern")]),
+        controller("SmallTriShelf", [shelf(-0.3, -0.3, 0.35, 0.45), stool(0, 0.3)]),
     ],
 }
 

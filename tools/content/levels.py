@@ -316,9 +316,11 @@ class LevelSpec:
         self.framing = framing
         self.radius = radius
 
+    folder = "levels"
+
     @property
     def asset_name(self):
-        return "templates/levels/" + self.name
+        return "templates/" + self.folder + "/" + self.name
 
     def template(self):
         names = [s.name for s in self.structures]
@@ -769,6 +771,26 @@ LEVELS = [first_house, hip_cottage, little_tower, two_storey, garage_house, tria
           three_storey, manor, lighthouse, skyline, grand]
 
 
+# Fixtures for the benchmarks, not played in the career. ---------------------------------------
+
+def tall_terrace():
+    """Sixty-odd blocks: three houses of four storeys side by side, as tall a house as the
+    self-play benchmark measures."""
+    b = Builder()
+    pools = [mix(ACROSS, IN), mix(DIAGONAL_IN, ACROSS), mix(IN, DIAGONAL), mix(DIAGONAL, IN)]
+    for k in range(4):
+        for i, (name, x) in enumerate((("Middle", 0.0), ("West", -3.3), ("East", 3.3))):
+            b.room(name + str(k), (x, storey(k), 0), pools[(k + i) % 4],
+                   move_camera=name == "Middle", env="Porch" if k == 0 else None)
+    b.roof("Roof", (0, storey(4), 0), "gable", ["LeftToRight", "LeftToCenter", "RightToCenter"])
+    spec = level("TallTerrace", b, (10.6, 3.8), 5.5, 0.5, 1.6)
+    spec.folder = "bench"
+    return spec
+
+
+BENCH_LEVELS = [tall_terrace]
+
+
 def write_all(root):
     """The level templates, and one icon per block kind, turn and background."""
     import glob
@@ -779,6 +801,12 @@ def write_all(root):
         recipe = build()
         write_json(root, recipe.asset_name + ".json", recipe.template())
         names.append(recipe.asset_name)
+        for s in recipe.structures:
+            for _, kind, _, yaw, *_ in s.blocks:
+                stems[icon_stem(kind, yaw)] = kind
+    for build in BENCH_LEVELS:
+        recipe = build()
+        write_json(root, recipe.asset_name + ".json", recipe.template())
         for s in recipe.structures:
             for _, kind, _, yaw, *_ in s.blocks:
                 stems[icon_stem(kind, yaw)] = kind

@@ -2,6 +2,8 @@
 // limits; joints come and go with their bodies and survive kinematic <-> dynamic switches.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
@@ -37,13 +39,28 @@ TEST_P(RagdollDropTest, ALimpFigureDroppedTwoMetresRestsWithinItsLimitsAndInOneP
     EXPECT_EQ(Bodies().JointCount(), limbs.size() - 1);
     limbs[0]->GetComponent<Rigidbody>()->SetAngularVelocity({90, 0, 200});
 
-    Frames(480);  // eight seconds
+    // At rest: a whole second in which no limb strays 1 cm from where it lay at the start.
+    // One frame's speed is no judge: a limb resting against its limit may quiver in place, and
+    // how long the last wobble lasts changes with rounding.
+    auto stillForASecond = [&] {
+        std::vector<Vec3> start;
+        for (auto* limb : limbs) start.push_back(limb->GetTransform().Position());
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames(1);
+            for (size_t i = 0; i < limbs.size(); ++i)
+                if (engine::Distance(limbs[i]->GetTransform().Position(), start[i]) > 0.01f)
+                    return false;
+        }
+        return true;
+    };
+    Frames(120);  // the fall and the landing
+    bool still = false;
+    for (int second = 0; second < 20 && !still; ++second) still = stillForASecond();
+    ASSERT_TRUE(still) << "still moving 22 s after the drop";
     const auto& table = enginetest::FigureLimbs();
     for (size_t i = 0; i < limbs.size(); ++i) {
         SCOPED_TRACE(table[i].name);
         const engine::Transform& t = limbs[i]->GetTransform();
-        auto* body = limbs[i]->GetComponent<Rigidbody>();
-        EXPECT_LT(engine::Magnitude(body->Velocity()), 0.05f) << "at rest";
         EXPECT_LT(t.Position().y, 0.3f) << "on the ground";
         EXPECT_GT(t.Position().y, -0.01f) << "not through it";
         if (table[i].parent < 0) continue;

@@ -173,12 +173,39 @@ TEST_F(QueryTest, QueriesNameTheColliderOfACompound) {
     EXPECT_EQ(overlaps[0].collider, 0);
 }
 
+// Static and kinematic bodies without collision stay out of the simulation, yet every query
+// finds them where they are now: a kinematic one moved since, behind the other, is nearer.
 TEST_F(QueryTest, BodyWithoutCollisionIsStillFound) {
     world.SetCollisionEnabled(wall, false);
-    auto hit = world.Raycast(Ray({0, 1, 0}, {1, 0, 0}), 100);
-    ASSERT_TRUE(hit.Ok());
-    ASSERT_TRUE(hit.Value().has_value());
-    EXPECT_EQ(hit.Value()->body, wall);
+    world.SetCollisionEnabled(box, false);
+    ASSERT_TRUE(world.SetPose(box, {2, 1, 0}, kIdentity).Ok());
+    ASSERT_TRUE(world.Step(1.0f / 60).Ok());
+    const uint32_t walls = 1u << kWall, furniture = 1u << kFurniture;
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        BodyHandle nearest;
+    } cases[] = {{"wall", walls, wall}, {"moved box", furniture, box},
+                 {"both", walls | furniture, box}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto hit = world.Raycast(Ray({0, 1, 0}, {1, 0, 0}), 100, c.mask);
+        ASSERT_TRUE(hit.Ok());
+        ASSERT_TRUE(hit.Value().has_value());
+        EXPECT_EQ(hit.Value()->body, c.nearest);
+        EXPECT_EQ(world.RaycastAll(Ray({0, 1, 0}, {1, 0, 0}), 100, c.mask,
+                                   QueryTriggers::Collide, hits)
+                      .Value(),
+                  c.mask == (walls | furniture) ? 2u : 1u);
+        EXPECT_EQ(hits[0].body, c.nearest);
+    }
+    auto n = world.OverlapBox({2, 1, 0}, Vec3(0.2f), kIdentity, furniture,
+                              QueryTriggers::Collide, overlaps);
+    ASSERT_EQ(n.Value(), 1u);
+    EXPECT_EQ(overlaps[0].body, box);
+    n = world.OverlapBox({9, 1, 0}, Vec3(0.2f), kIdentity, furniture, QueryTriggers::Collide,
+                         overlaps);
+    EXPECT_EQ(n.Value(), 0u) << "not where it was";
 }
 
 TEST_F(QueryTest, BadQueriesAreRefusedWithAMessage) {

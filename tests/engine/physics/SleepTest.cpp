@@ -80,6 +80,26 @@ TEST_F(SleepTest, ABlockLandingOnTopWakesTheHouse) {
     EXPECT_GE(StepsUntilAsleep(5 * kThreeSeconds), 0) << "the house sleeps again";
 }
 
+TEST_F(SleepTest, ALandingWakesTheStoreysItShakesNotTheWholeHouse) {
+    ASSERT_GE(StepsUntilAsleep(kThreeSeconds), 0);
+    BodyDesc falling = HullHouse::Block(kBlocks);
+    falling.position.y = TopY() + 0.3f;
+    const BodyHandle dropped = Add(falling);
+    const Vec3 groundFloor = world.Position(blocks[0]);
+    int top = 0, bottom = 0;  // wake-ups seen in the top and the bottom storey
+    for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        for (int b = 0; b < HullHouse::kBlocksPerStorey; ++b) {
+            bottom += !world.IsSleeping(blocks[size_t(b)]);
+            top += !world.IsSleeping(blocks[size_t(kBlocks - 1 - b)]);
+        }
+    }
+    EXPECT_GT(top, 0) << "the storey it lands on wakes";
+    EXPECT_EQ(bottom, 0) << "the ground floor, five storeys down, sleeps on";
+    EXPECT_NEAR(world.Position(blocks[0]).y, groundFloor.y, 1e-4f);
+    EXPECT_LT(world.Position(dropped).y, falling.position.y - 0.2f) << "it rests on the house";
+}
+
 TEST_F(SleepTest, MovingTheFoundationWakesAndCarriesTheHouse) {
     struct Case {
         const char* name;

@@ -244,34 +244,75 @@ TEST_F(Culling, CameraSkipsItemsOutOfViewOrOnMaskedLayers) {
     EXPECT_EQ(Brightness(At(image, {2, 0, -0.5f})), 0);
 }
 
-using Skinning = RenderFixture;
+class Skinning : public RenderFixture {
+protected:
+    // Two boxes in one mesh, the second bound to bone 1.
+    Mesh* TwoBoxFigure() {
+        auto part = meshes::Box({0.8f, 0.8f, 0.8f});
+        EXPECT_TRUE(part.Ok());
+        std::vector<Vertex> vertices = part.Value()->Vertices();
+        std::vector<uint32_t> indices = part.Value()->Indices();
+        const auto half = static_cast<uint32_t>(vertices.size());
+        for (uint32_t i = 0; i < half; ++i) {
+            Vertex v = vertices[i];
+            v.bone = 1;
+            vertices.push_back(v);
+        }
+        const size_t count = indices.size();
+        for (size_t i = 0; i < count; ++i) indices.push_back(indices[i] + half);
+        auto figure = std::make_unique<Mesh>("figure");
+        EXPECT_TRUE(figure->SetGeometry(vertices, indices).Ok());
+        ownedMeshes.push_back(std::move(figure));
+        return ownedMeshes.back().get();
+    }
+};
 
 TEST_F(Skinning, EachVertexFollowsItsBone) {
-    // Two boxes in one mesh, the second bound to bone 1.
-    auto part = meshes::Box({0.8f, 0.8f, 0.8f});
-    ASSERT_TRUE(part.Ok());
-    std::vector<Vertex> vertices = part.Value()->Vertices();
-    std::vector<uint32_t> indices = part.Value()->Indices();
-    const auto half = static_cast<uint32_t>(vertices.size());
-    for (uint32_t i = 0; i < half; ++i) {
-        Vertex v = vertices[i];
-        v.bone = 1;
-        vertices.push_back(v);
-    }
-    const size_t count = indices.size();
-    for (size_t i = 0; i < count; ++i) indices.push_back(indices[i] + half);
-    auto figure = std::make_unique<Mesh>("figure");
-    ASSERT_TRUE(figure->SetGeometry(vertices, indices).Ok());
-    ownedMeshes.push_back(std::move(figure));
-
     const Mat4 bones[] = {Mat4(1), TRS({2, 0, 0}, kIdentity, vec3::One)};
-    Add(ownedMeshes.back().get(), NewMaterial(ShaderKind::Unlit, Color::White()), vec3::Zero)
-        .bones = bones;
+    Add(TwoBoxFigure(), NewMaterial(ShaderKind::Unlit, Color::White()), vec3::Zero).bones = bones;
     LookAt({1, 0, -6}, {1, 0, 0});
     const Image image = Render();
     EXPECT_GT(Brightness(At(image, {0, 0, -0.4f})), 700);
     EXPECT_GT(Brightness(At(image, {2, 0, -0.4f})), 700);
     EXPECT_EQ(Brightness(At(image, {1, 0, -0.4f})), 0);
+}
+
+// Figures sharing a mesh and a material share draws, as many as their bones fit in one; each
+// keeps its own pose (its second box lifted by its own bone), also in the shadow pass.
+TEST_F(Skinning, FiguresSharingMeshAndMaterialShareDraws) {
+    struct Case {
+        size_t bonesEach;
+        bool shadows;
+        int drawCalls;
+    };
+    const Case cases[] = {{2, false, 1}, {20, false, 3}, {2, true, 2}};
+    constexpr int kFigures = 5;
+    Mesh* figure = TwoBoxFigure();
+    Material* white = NewMaterial(ShaderKind::Unlit, Color::White());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bonesEach << " bones, shadows " << c.shadows);
+        list.items.clear();
+        std::vector<std::vector<Mat4>> poses(kFigures, std::vector<Mat4>(c.bonesEach, Mat4(1)));
+        for (int f = 0; f < kFigures; ++f) {
+            poses[size_t(f)][1] = TRS({0, 1.0f + 0.5f * float(f % 2), 0}, kIdentity, vec3::One);
+            Add(figure, white, {2.0f * float(f) - 4, -1, 0}).bones = poses[size_t(f)];
+        }
+        LookAt({0, 0, -10}, vec3::Zero);
+        list.light = DirectionalLight{};
+        list.light->castShadows = c.shadows;
+        list.light->shadowBounds = Bounds({0, 0, 0}, {12, 8, 8});
+        const Image image = Render();
+        EXPECT_EQ(renderer->Stats().drawCalls, c.drawCalls);
+        for (int f = 0; f < kFigures; ++f) {
+            const float x = 2.0f * float(f) - 4;
+            const bool lifted = f % 2 == 1;
+            SCOPED_TRACE(f);
+            EXPECT_GT(Brightness(At(image, {x, -1, -0.4f})), 700) << "its first box";
+            EXPECT_GT(Brightness(At(image, {x, lifted ? 0.5f : 0.0f, -0.4f})), 700)
+                << "its second box, where its own bone puts it";
+            EXPECT_EQ(Brightness(At(image, {x, lifted ? -0.1f : 0.6f, -0.4f})), 0);
+        }
+    }
 }
 
 using WorldGeometry = RenderFixture;

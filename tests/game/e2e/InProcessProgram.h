@@ -130,12 +130,14 @@ public:
     std::vector<nlohmann::json> events;
     std::vector<engine::LogMessage> log;
 
-private:
+    // Appends the trace lines written since the last read to `events` (Frame() does it too).
     void ReadTrace() {
         std::string line;
         while (std::getline(_traceIn, line)) events.push_back(nlohmann::json::parse(line));
         _traceIn.clear();  // at the end of what is written so far: read on from here next time
     }
+
+private:
 
     std::filesystem::path _tracePath;
     std::string _error;
