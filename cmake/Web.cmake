@@ -12,6 +12,8 @@ set(web_prefix "${CRANEHOUSE_WEB_DEPS}")
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web/include" "${web_prefix}/include")
 # Coroutines hand over with tail calls (the wasm tail-call feature, in browsers since 2023).
 add_compile_options(-pthread -fexceptions -mtail-call)
+# The experimental coroutines are the only ones this library has (cmake/web/include/coroutine).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions -mtail-call)
 
 function(ch_web_library target)
@@ -63,6 +65,9 @@ endmacro()
 # WebGL2 is OpenGL ES 3.0. Saves live in IndexedDB through IDBFS; the pages' threads come
 # from a small pool started with the page.
 # SDL's Web Audio code calls two library functions the linker does not keep by itself.
+# Memory must grow with threads: the warning that the JS side then reads the heap more slowly
+# is known and weighed (the game's hot paths are all in wasm).
+add_link_options(-Wno-pthreads-mem-growth)
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
                  -sPTHREAD_POOL_SIZE=4 -sFORCE_FILESYSTEM=1 -lidbfs.js
                  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-functions.json)

@@ -223,8 +223,9 @@ Result<Ref<T>> AssetDatabase::Load(std::string_view name) {
         auto found = LoadAsset(name, typeid(T), false);
         if (!found) return found.GetError();
         if (T* typed = dynamic_cast<T*>(found.Value())) return Ref<T>(typed);
+        const auto& made = *found.Value();
         return Result<Ref<T>>::Fail("asset '" + std::string(name) + "' is a " +
-                                    TypeLabel(typeid(*found.Value())) + ", not a " +
+                                    TypeLabel(typeid(made)) + ", not a " +
                                     TypeLabel(typeid(T)));
     }
 }
