@@ -644,7 +644,9 @@ def triangle_tower():
     b = Builder()
     b.triangle("Tower", (0, G, 0), mix(ACROSS, DIAGONAL_IN), env="Deck", storeys=2)
     b.triangle("TowerTop", (0, storey(2), 0), mix(DIAGONAL, IN))
-    b.roof("Roof", (0, storey(3), 0), "Tri", "Diagonal_LeftUpToCenter")
+    # In from the front, as the cabin's roof: swung across from the left, with this level's wide
+    # swing, its rim dipped onto the top storey's left wall and left it leaning.
+    b.roof("Roof", (0, storey(3), 0), "Tri", "DownToCenter")
     return level("TriangleTower", b, (4.2, 4.0), 3.0, 0.7, 1.45)
 
 
