@@ -3,8 +3,14 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ARGS       ?=
+# The browser build's libraries, built once and kept outside any checkout so that every clone
+# (and `make test` on a fresh clone) finds them.
+WEB_DEPS   ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/cranehouse/web-deps
+# `make test` ends with the browser test when the machine has what it needs (auto), or not (no).
+WEB_TEST   ?= auto
 
-.PHONY: all deps configure build run test bench test-asan test-arm64 fuzz soak kill-test web serve-web test-web clean
+.PHONY: all deps configure build run test bench test-asan test-arm64 fuzz soak kill-test web web-game serve-web \
+        test-web clean
 
 all: build
 
@@ -22,6 +28,9 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+ifeq ($(WEB_TEST),auto)
+	@JOBS=$(JOBS) scripts/web/test-if-ready $(WEB_DEPS)
+endif
 
 bench:
 	@$(MAKE) --no-print-directory build BUILD=build-bench CMAKE_ARGS=-DCRANEHOUSE_BENCH=ON
@@ -29,7 +38,7 @@ bench:
 
 test-asan:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  $(MAKE) --no-print-directory test BUILD=build-asan \
+	  $(MAKE) --no-print-directory test BUILD=build-asan WEB_TEST=no \
 	  CMAKE_ARGS="-DCRANEHOUSE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
 # Cross-builds for 64-bit Arm and runs every test under qemu (CMake's cross-compiling emulator).
@@ -61,20 +70,23 @@ soak:
 kill-test: build
 	@scripts/kill-test $(BUILD)/game/cranehouse --kills $(KILLS)
 
-# The browser build: libraries from Debian's source packages (built once into build-web/deps),
+# The browser build: libraries from Debian's source packages (built once into WEB_DEPS),
 # then the game as a page in build-web/game/game (cranehouse.html, .js, .wasm, .data).
 web:
 	@scripts/web/install-toolchain
-	@JOBS=$(JOBS) scripts/web/build-deps build-web/deps
+	@JOBS=$(JOBS) scripts/web/build-deps $(WEB_DEPS)
+	@$(MAKE) --no-print-directory web-game
+
+web-game:
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web/game -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release -DCRANEHOUSE_WEB_DEPS=$(CURDIR)/build-web/deps/prefix >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DCRANEHOUSE_WEB_DEPS=$(WEB_DEPS)/prefix >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build build-web/game -j $(JOBS)
 
 serve-web:
 	@scripts/web/serve
 
 test-web:
-	@cd tools/web && npm install --no-audit --no-fund --silent
+	@cd tools/web && npm ci --prefer-offline --no-audit --no-fund --silent
 	@node tools/web/test-web.mjs
 
 clean:

@@ -2,7 +2,7 @@
 # scripts/web/build-deps fills from Debian's source packages, the header-only ones from the
 # host's Debian packages through that prefix, and the few C++20 headers the toolchain's old C++
 # library lacks from cmake/web/include. No tests and no tools: those run natively.
-set(CRANEHOUSE_WEB_DEPS "${PROJECT_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
+set(CRANEHOUSE_WEB_DEPS "$ENV{HOME}/.cache/cranehouse/web-deps/prefix" CACHE PATH
     "Where scripts/web/build-deps installed the browser build's libraries")
 if(NOT EXISTS "${CRANEHOUSE_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${CRANEHOUSE_WEB_DEPS}: run scripts/web/build-deps")
@@ -12,6 +12,8 @@ set(web_prefix "${CRANEHOUSE_WEB_DEPS}")
 include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/cmake/web/include" "${web_prefix}/include")
 # Coroutines hand over with tail calls (the wasm tail-call feature, in browsers since 2023).
 add_compile_options(-pthread -fexceptions -mtail-call)
+# The experimental coroutines are the only ones this library has (cmake/web/include/coroutine).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread -fexceptions -mtail-call)
 
 function(ch_web_library target)
@@ -63,6 +65,9 @@ endmacro()
 # WebGL2 is OpenGL ES 3.0. Saves live in IndexedDB through IDBFS; the pages' threads come
 # from a small pool started with the page.
 # SDL's Web Audio code calls two library functions the linker does not keep by itself.
+# Memory must grow with threads: the warning that the JS side then reads the heap more slowly
+# is known and weighed (the game's hot paths are all in wasm).
+add_link_options(-Wno-pthreads-mem-growth)
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
                  -sPTHREAD_POOL_SIZE=4 -sFORCE_FILESYSTEM=1 -lidbfs.js
                  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-functions.json)
@@ -79,4 +84,8 @@ function(ch_web_page target)
   target_link_options(${target} PRIVATE -sMINIFY_HTML=0
                       "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/cmake/web/shell.html")
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" ${fonts})
+  # The page is packed at link time: a changed asset or page relinks it.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/web/shell.html ${assets})
 endfunction()

@@ -25,7 +25,7 @@ void RunFrames(World& world, Application& app) {
     // Until a first frame is shown there is no picture to hold for a display refresh: those
     // frames only wait a moment each, which leaves the processor to loads in the background
     // rather than spinning against them.
-    constexpr double kUnshownFrameSeconds = 0.002;
+    constexpr double kUnshownFrameSeconds = 0.0005;
     bool shownOne = false;
     auto last = Clock::now();
     while (!app.QuitRequested()) {

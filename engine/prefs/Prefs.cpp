@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Trace.h"
+#include "engine/prefs/WriteBack.h"
 
 namespace engine {
 
@@ -37,9 +38,11 @@ std::unique_ptr<PrefsStore> Prefs::OpenFor(World& world) {
 
 void Prefs::Commit() {
     ReportWarnings();
+    const bool writing = _store->HasPendingChanges();
     Result<void> committed = _store->Commit();
     if (committed) {
         _lastError.clear();
+        if (writing && _store->IsPersistent()) WriteBackCommitted();
         return;
     }
     if (committed.ErrorMessage() == _lastError) return;

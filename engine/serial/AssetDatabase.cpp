@@ -72,8 +72,7 @@ AssetDatabase::AssetDatabase(World& world, std::shared_ptr<const AssetStorage> s
 
 AssetDatabase::~AssetDatabase() {
     GetWorld().OnSceneActivated().Remove(_activatedListener);
-    for (auto& load : _sceneLoads)
-        if (load->_worker.joinable()) load->_worker.join();
+    for (auto& load : _sceneLoads) load->_worker.Wait();
 }
 
 // Registration.
@@ -335,8 +334,8 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
     std::set<std::string, std::less<>> known;
     for (const auto& [name, stored] : _templates) known.insert(name);
     // Only file reading and JSON parsing happen on the worker; it touches nothing but `op`'s
-    // parse results until it raises `_parsed`.
-    op._worker = std::thread([&op, storage = _storage, known = std::move(known)] {
+    // parse results, which are the main thread's once it has ended.
+    auto parse = [&op, storage = _storage, known = std::move(known)] {
         const std::string file = "scenes/" + op._sceneName + ".json";
         if (storage->Contains(file)) {
             op._sceneJson.emplace(ReadJson(*storage, file));
@@ -354,18 +353,20 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
                 op._templateJson.emplace(name, std::move(parsed));
             }
         }
-        op._parsed.store(true, std::memory_order_release);
-    });
+    };
+    // Repeatable runs parse at once, so the load takes the same frames whatever the machine.
+    if (_repeatable)
+        parse();
+    else
+        op._worker = WorkerThread(std::move(parse));
 }
 
 void AssetDatabase::Advance(SceneLoadOperation& op) {
     using State = SceneLoadOperation::State;
     if (op._state == State::Parsing) {
         // However fast the worker, a background load ends in a later frame than it started.
-        if (!_repeatable && (op._startFrame == GetWorld().GetTime().FrameCount() ||
-                             !op._parsed.load(std::memory_order_acquire)))
-            return;
-        op._worker.join();
+        if (!_repeatable && op._startFrame == GetWorld().GetTime().FrameCount()) return;
+        if (!op._worker.Ended()) return;
         if (!op._sceneJson) {
             const std::string file = "scenes/" + op._sceneName + ".json";
             op.Finish(Result<void>::Fail("no scene '" + op._sceneName + "': " + Missing(file)));
@@ -414,12 +415,7 @@ void AssetDatabase::OnUpdate() {
         if (!load->IsDone()) Advance(*load);
     // A finished or cancelled load leaves once its worker has stopped.
     std::erase_if(_sceneLoads, [](const std::shared_ptr<SceneLoadOperation>& load) {
-        if (!load->IsDone()) return false;
-        if (load->_worker.joinable()) {
-            if (!load->_parsed.load(std::memory_order_acquire)) return false;
-            load->_worker.join();
-        }
-        return true;
+        return load->IsDone() && load->_worker.Ended();
     });
 }
 

@@ -92,8 +92,8 @@ public:
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // How many objects a background load builds per frame.
     void SetObjectsPerFrame(size_t count) { _objectsPerFrame = count > 0 ? count : 1; }
-    // Repeatable runs (fixed frames): a background load waits for its file to be parsed instead
-    // of checking each frame, so it completes in the same frame on every run and machine.
+    // Repeatable runs (fixed frames): a background load parses its file at once, on the calling
+    // thread, so it completes in the same frame on every run and machine.
     void SetRepeatable(bool repeatable) { _repeatable = repeatable; }
 
     // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} recipe of
@@ -223,8 +223,9 @@ Result<Ref<T>> AssetDatabase::Load(std::string_view name) {
         auto found = LoadAsset(name, typeid(T), false);
         if (!found) return found.GetError();
         if (T* typed = dynamic_cast<T*>(found.Value())) return Ref<T>(typed);
+        const auto& made = *found.Value();
         return Result<Ref<T>>::Fail("asset '" + std::string(name) + "' is a " +
-                                    TypeLabel(typeid(*found.Value())) + ", not a " +
+                                    TypeLabel(typeid(made)) + ", not a " +
                                     TypeLabel(typeid(T)));
     }
 }

@@ -7,9 +7,7 @@ namespace engine {
 
 SceneLoadOperation::SceneLoadOperation(std::string sceneName) : _sceneName(std::move(sceneName)) {}
 
-SceneLoadOperation::~SceneLoadOperation() {
-    if (_worker.joinable()) _worker.join();
-}
+SceneLoadOperation::~SceneLoadOperation() = default;
 
 void SceneLoadOperation::Cancel() {
     if (_state == State::Done) return;

@@ -1,13 +1,12 @@
 #pragma once
-#include <atomic>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/Result.h"
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -45,15 +44,16 @@ private:
     float _progress = 0;
     Result<void> _outcome;
 
-    // Written by the worker until `_parsed` is set; the main thread's afterwards.
-    std::thread _worker;
-    std::atomic<bool> _parsed{false};
     uint64_t _startFrame = 0;
     std::optional<Result<nlohmann::json>> _sceneJson;
     std::map<std::string, Result<nlohmann::json>, std::less<>> _templateJson;
 
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<TreeBuilder> _builder;
+
+    // Writes the parse results until it has ended; they are the main thread's after that. Last,
+    // so that it is waited for before what it writes goes.
+    WorkerThread _worker;
 };
 
 }  // namespace engine

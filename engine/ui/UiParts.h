@@ -7,7 +7,7 @@ namespace engine {
 
 class CanvasGroup;
 class Component;
-class ComponentType;
+struct ComponentType;
 class Graphic;
 class LayoutGroup;
 class Mask;

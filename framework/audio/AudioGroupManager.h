@@ -35,7 +35,7 @@ public:
     size_t GroupCount() const { return _groups.size(); }
     AudioGroup& GroupAt(size_t index) const { return *_groups[index]; }
 
-    void Reflect(engine::FieldVisitor& v);
+    void Reflect(engine::FieldVisitor& v) override;
     void OnCreate() override;
     void OnDestroy() override;
 

@@ -1,0 +1,8 @@
+#include "engine/prefs/WriteBack.h"
+
+namespace engine {
+
+// A committed SQLite transaction is on disk already.
+void WriteBackCommitted() {}
+
+}  // namespace engine
