@@ -38,7 +38,7 @@ void MeasureHull(const btConvexHullComputer& hull, ConvexHull& out) {
 
 // The exact bits: equal points must give equal keys, and -0 is no concern for a cache.
 size_t HashOf(const std::vector<Vec3>& points, const Vec3& scale) {
-    size_t hash = 1469598103934665603ull;
+    uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a also where size_t is 32 bits
     auto mix = [&hash](const Vec3& v) {
         uint32_t bits[3];
         std::memcpy(bits, &v.x, sizeof bits);
@@ -46,7 +46,7 @@ size_t HashOf(const std::vector<Vec3>& points, const Vec3& scale) {
     };
     mix(scale);
     for (const Vec3& p : points) mix(p);
-    return hash;
+    return static_cast<size_t>(hash);
 }
 
 Result<ConvexHull> ComputeConvexHull(const std::vector<Vec3>& points, const Vec3& scale) {

@@ -25,10 +25,12 @@ private:
     EglContextBackend() = default;
     Result<void> CreateFramebuffer();
 
-    void* _display = nullptr;  // EGLDisplay
-    void* _context = nullptr;  // EGLContext
+    // Unused in the browser's build, which has no EGL.
+    [[maybe_unused]] void* _display = nullptr;  // EGLDisplay
+    [[maybe_unused]] void* _context = nullptr;  // EGLContext
     int _width = 0, _height = 0;
-    uint32_t _framebuffer = 0, _colorBuffer = 0, _depthBuffer = 0;
+    uint32_t _framebuffer = 0;
+    [[maybe_unused]] uint32_t _colorBuffer = 0, _depthBuffer = 0;
 };
 
 }  // namespace engine
