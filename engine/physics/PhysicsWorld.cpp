@@ -53,6 +53,14 @@ btVector3 Factor(uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
             constraints & z ? 0.0f : 1.0f};
 }
 
+// Bullet keeps a step's predicted contacts of swept bodies until the next step and does not
+// drop them when a body leaves the world, so they would still name a destroyed body.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void ForgetPredictedContacts() { releasePredictiveContacts(); }
+};
+
 const BodyTag* TagOf(const btCollisionObject* object) {
     return static_cast<const BodyTag*>(object->getUserPointer());
 }
@@ -71,7 +79,7 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 // body has moved slower than half the sleep speeds (with some slack for the first steps).
 constexpr float kJitterBound = 4;
 constexpr float kMeanShare = 0.5f;
-constexpr float kRestDrift = 0.003f;           // m
+constexpr float kRestDrift = 0.003f;  // m
 // Deeper than this into a held body (m), a body is pressed into it rather than resting on it.
 constexpr float kPressedIn = 0.003f;
 constexpr float kRestTurn = 1.0f * kDeg2Rad;  // rad
@@ -194,8 +202,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
-                                                       _solver.get(), _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                             _configuration.get());
     _world->setGravity(ToBt(_settings.gravity));
     // Static bodies are refreshed by hand when moved; re-reading them every step is waste.
     _world->setForceUpdateAllAabbs(false);
@@ -312,6 +320,8 @@ void PhysicsWorld::Insert(Body& body) {
 
 void PhysicsWorld::Remove(Body& body) {
     if (!body.inWorld) return;
+    // Made afresh at the next step's start anyway.
+    static_cast<DynamicsWorld&>(*_world).ForgetPredictedContacts();
     _world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
 }
@@ -444,8 +454,8 @@ void PhysicsWorld::Release(Body& body) {
 void PhysicsWorld::ReleaseWoken() {
     // Woken since the last step (by a setter, a wake-up, a joint, Bullet itself).
     for (Slot& slot : _slots)
-        if (Body* body = slot.body.get(); body && body->held &&
-                                          body->rigid->getActivationState() != ISLAND_SLEEPING)
+        if (Body* body = slot.body.get();
+            body && body->held && body->rigid->getActivationState() != ISLAND_SLEEPING)
             Release(*body);
 }
 
@@ -903,14 +913,14 @@ void PhysicsWorld::RayTestOutside(const btVector3& from, const btVector3& to,
                                   Callback& callback) const {
     const btTransform start(btQuaternion::getIdentity(), from);
     const btTransform end(btQuaternion::getIdentity(), to);
-    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
-                                        const btVector3& max) {
-        btScalar fraction = callback.m_closestHitFraction;
-        btVector3 normal;
-        if (!btRayAabb(from, to, min, max, fraction, normal)) return;
-        btCollisionWorld::rayTestSingle(start, end, &rigid, rigid.getCollisionShape(),
-                                        rigid.getWorldTransform(), callback);
-    });
+    ForEachOutside(
+        callback.filter, [&](btRigidBody& rigid, const btVector3& min, const btVector3& max) {
+            btScalar fraction = callback.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(from, to, min, max, fraction, normal)) return;
+            btCollisionWorld::rayTestSingle(start, end, &rigid, rigid.getCollisionShape(),
+                                            rigid.getWorldTransform(), callback);
+        });
 }
 
 Result<std::optional<RaycastHit>> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
@@ -965,13 +975,12 @@ Result<size_t> PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExte
     _world->contactTest(&query, callback);
     btVector3 queryMin, queryMax;
     box.getAabb(query.getWorldTransform(), queryMin, queryMax);
-    ForEachOutside(callback.filter, [&](btRigidBody& rigid, const btVector3& min,
-                                        const btVector3& max) {
-        if (TestAabbAgainstAabb2(queryMin, queryMax, min, max))
-            _world->contactPairTest(&query, &rigid, callback);
-    });
+    ForEachOutside(callback.filter,
+                   [&](btRigidBody& rigid, const btVector3& min, const btVector3& max) {
+                       if (TestAabbAgainstAabb2(queryMin, queryMax, min, max))
+                           _world->contactPairTest(&query, &rigid, callback);
+                   });
     return hits.size();
 }
-
 
 }  // namespace engine

@@ -283,12 +283,11 @@ def triangle(inradius):
 
 
 # Room shape, people per set, shortest path. People draw from their own random source, so that
-# adding them does not change the rest of a seeded run. Triangle rooms have none yet: with people
-# in them, a career level's triangle tower tips over under autoplay.
+# adding them does not change the rest of a seeded run.
 ROOMS = {"Room": (square_room, 2, 0.45), "Garage": (garage, 1, 0.45),
          "Rounded": (round_tower, 1, 0.3), "BigCircle": (round_storey(1.62), 2, 0.45),
          "MediumCircle": (round_storey(0.76), 1, 0.3), "SmallCircle": (round_storey(0.52), 1, 0.3),
-         "TriangleRoom": (triangle(0.85), 0, 0.45), "SmallTriangleRoom": (triangle(0.5), 1, 0.3)}
+         "TriangleRoom": (triangle(0.85), 2, 0.45), "SmallTriangleRoom": (triangle(0.5), 1, 0.3)}
 
 
 def footprints(set_doc):

@@ -643,8 +643,14 @@ def long_two():
 def triangle_tower():
     b = Builder()
     b.triangle("Tower", (0, G, 0), mix(ACROSS, DIAGONAL_IN), env="Deck", storeys=2)
-    b.triangle("TowerTop", (0, storey(2), 0), mix(DIAGONAL, IN))
-    b.roof("Roof", (0, storey(3), 0), "Tri", "Diagonal_LeftUpToCenter")
+    # Each wall sweeps in from its own outside: the right one, swung in from the left, crossed
+    # the front wall's corner and shook the tower below it (the front wall fell on arm64).
+    b.triangle("TowerTop", (0, storey(2), 0), ["Diagonal_LeftUpToRightDown", "DownToUp",
+                                               "Diagonal_RightUpToLeftDown",
+                                               "Diagonal_LeftUpToRightDown"])
+    # In over the right wall's outside: swung across from the left, with this level's wide swing,
+    # its rim dipped onto the top storey's left wall, the last one down, and left it leaning.
+    b.roof("Roof", (0, storey(3), 0), "Tri", "Diagonal_RightUpToCenter")
     return level("TriangleTower", b, (4.2, 4.0), 3.0, 0.7, 1.45)
 
 

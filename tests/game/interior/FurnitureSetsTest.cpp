@@ -254,8 +254,8 @@ TEST_F(FurnitureSetsTest, GarageParksOneCarInsideItsWalls) {
     EXPECT_GE(parked.size(), 2u) << "the car is chosen at random";
 }
 
-// The people of each set survive its layout (triangle rooms other than the small ones have none
-// yet), and every walk they take stays inside the room and clear of the furniture.
+// The people of each set survive its layout, and every walk they take stays inside the room and
+// clear of the furniture.
 class PeopleInSets : public FurnitureSetsTest, public ::testing::WithParamInterface<SetCase> {};
 
 TEST_P(PeopleInSets, AFewLiveInEachSetAndWalkOnlyWhereThereIsRoom) {
@@ -318,6 +318,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, PeopleInSets,
                                            SetCase{"SmallLamp", RoomShape::SmallRound, 0},
                                            SetCase{"SmallPlants", RoomShape::SmallRound, 0},
                                            SetCase{"SmallLookout", RoomShape::SmallRound, 0},
+                                           SetCase{"TriBedroom", RoomShape::Triangle, 0},
+                                           SetCase{"TriKitchen", RoomShape::Triangle, 0},
+                                           SetCase{"TriStudy", RoomShape::Triangle, 0},
                                            SetCase{"SmallTriNook", RoomShape::SmallTriangle, 0},
                                            SetCase{"SmallTriPlants", RoomShape::SmallTriangle, 0},
                                            SetCase{"SmallTriShelf", RoomShape::SmallTriangle, 0}),
