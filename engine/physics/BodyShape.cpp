@@ -1,4 +1,4 @@
-#include "engine/physics/BodyShape.h"
+#include "engine/physics/internal/BodyShape.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/ColliderDesc.h"
-#include "engine/physics/ConvexHull.h"
+#include "engine/physics/internal/ConvexHull.h"
 #include "engine/physics/internal/ValueChecks.h"
 
 // Names for messages; the member names are the words.

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "engine/physics/BodyTag.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/physics/ConvexHull.h"
+#include "engine/physics/internal/ConvexHull.h"
 
 #include <LinearMath/btConvexHullComputer.h>
 #include <fmt/format.h>

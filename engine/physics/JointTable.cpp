@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/math/Finite.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 

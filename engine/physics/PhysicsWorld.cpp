@@ -8,11 +8,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/BodyShape.h"
+#include "engine/physics/internal/BodyShape.h"
 #include "engine/physics/BodyTag.h"
-#include "engine/physics/BulletMath.h"
+#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/JointTable.h"
 #include "engine/physics/internal/BulletPool.h"
+#include "engine/physics/internal/ConvexHull.h"
 #include "engine/physics/internal/ValueChecks.h"
 
 namespace engine {
@@ -198,6 +199,7 @@ struct PhysicsWorld::Body : BodyTag {
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
     internal::UseBulletPool();
+    _hulls = std::make_unique<ConvexHullCache>();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -245,7 +247,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
                 "body: drag, angular drag, friction and restitution must not be negative, got "
                 "{}, {}, {}, {}",
                 desc.drag, desc.angularDrag, desc.friction, desc.restitution));
-    auto shape = BodyShape::Build(desc.colliders, desc.scale, _hulls);
+    auto shape = BodyShape::Build(desc.colliders, desc.scale, *_hulls);
     if (!shape) return R::Fail("body: " + shape.ErrorMessage());
 
     uint32_t index;
@@ -584,7 +586,7 @@ Result<void> PhysicsWorld::SetMass(BodyHandle handle, float mass) {
 }
 
 Result<void> PhysicsWorld::CheckShape(std::span<const ColliderDesc> colliders, const Vec3& scale) {
-    auto shape = BodyShape::Build(colliders, scale, _hulls);
+    auto shape = BodyShape::Build(colliders, scale, *_hulls);
     if (!shape) return Result<void>::Fail(shape.ErrorMessage());
     return {};
 }
@@ -618,7 +620,7 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
     // The shape it has already: nothing changes and nothing wakes.
     if (sameColliders && scale == body->scale) return {};
     if (sameColliders && RescaleInPlace(*body, colliders, scale)) return {};
-    auto shape = BodyShape::Build(colliders, scale, _hulls);
+    auto shape = BodyShape::Build(colliders, scale, *_hulls);
     if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
     const btTransform object = body->ObjectTransform();
     WakeTouching(*body);

@@ -12,7 +12,6 @@
 #include "engine/physics/BodyHandle.h"
 #include "engine/physics/ContactPair.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/ConvexHull.h"
 #include "engine/physics/JointDesc.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -30,6 +29,7 @@ class btVector3;
 
 namespace engine {
 
+class ConvexHullCache;
 class JointTable;
 
 // A rigid-body world on Bullet. Bodies are named by handles; a handle to a destroyed body is a
@@ -194,7 +194,7 @@ private:
     std::vector<BodyHandle> _stirred;  // awake kinematic bodies
     std::vector<Body*> _released;      // scratch of WakeStruck
     ContactTracker _contacts;
-    ConvexHullCache _hulls;
+    std::unique_ptr<ConvexHullCache> _hulls;  // behind a pointer: Bullet stays out of this header
     ContactCallback _callback;
     bool _delivering = false;
 };

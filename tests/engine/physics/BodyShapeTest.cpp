@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "engine/physics/internal/ConvexHull.h"
 
 namespace engine::test {
 namespace {
