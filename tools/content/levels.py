@@ -791,9 +791,9 @@ def tall_terrace():
             b.room(name + str(k), (x, storey(k), 0), pools[(k + i) % 4],
                    move_camera=name == "Middle", env="Porch" if k == 0 else None)
     b.roof("Roof", (0, storey(4), 0), "gable", ["LeftToRight", "LeftToCenter", "RightToCenter"])
-    spec = level("TallTerrace", b, (10.6, 3.8), 5.5, 0.5, 1.6)
-    spec.folder = "bench"
-    return spec
+    terrace = level("TallTerrace", b, (10.6, 3.8), 5.5, 0.5, 1.6)
+    terrace.folder = "bench"
+    return terrace
 
 
 BENCH_LEVELS = [tall_terrace]
