@@ -37,7 +37,9 @@ TEST(TextEffect, CopiesTheGlyphsBehindThemAroundOrAtAnOffset) {
             }
         }
         // An outline is as thick all round: every copy 2 units off, axes and diagonals alike.
-        if (c.style == TextEffectStyle::Outline) EXPECT_NEAR(furthest, 2, 1e-3f);
+        if (c.style == TextEffectStyle::Outline) {
+            EXPECT_NEAR(furthest, 2, 1e-3f);
+        }
     }
     const Vec2 before = effect.EffectDistance();
     effect.SetEffectDistance({NAN, 1});
