@@ -620,13 +620,25 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
     // The shape it has already: nothing changes and nothing wakes.
     if (sameColliders && scale == body->scale) return {};
     if (sameColliders && RescaleInPlace(*body, colliders, scale)) return {};
-    auto shape = BodyShape::Build(colliders, scale, *_hulls);
-    if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
+    // The same colliders at another scale (a compound piece growing into view, every step): its
+    // shapes take the new size in place, to the floats a new shape would have, and the body
+    // leaves and rejoins the world as with a new shape, so the simulation goes as it would.
+    const bool refit = sameColliders && body->shape->CanRefit(colliders, scale);
+    std::unique_ptr<BodyShape> built;
+    if (!refit) {
+        auto shape = BodyShape::Build(colliders, scale, *_hulls);
+        if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
+        built = std::move(shape.Value());
+    }
     const btTransform object = body->ObjectTransform();
     WakeTouching(*body);
     Remove(*body);
-    body->shape = std::move(shape.Value());
-    body->colliders.assign(colliders.begin(), colliders.end());
+    if (refit) {
+        body->shape->Refit(colliders, scale);
+    } else {
+        body->shape = std::move(built);
+        body->colliders.assign(colliders.begin(), colliders.end());
+    }
     body->scale = scale;
     body->rigid->setCollisionShape(body->shape->Shape());
     body->rigid->setCenterOfMassTransform(object * body->shape->CenterOfMass());

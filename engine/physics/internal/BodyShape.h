@@ -29,6 +29,15 @@ public:
     // done, false when this shape cannot (more than one collider, or not a box) and must be
     // built anew. The colliders must be the ones it was built from.
     bool Rescale(std::span<const ColliderDesc> colliders, const Vec3& scale);
+    // Whether `Refit` can give this shape the colliders at another scale: the same number of
+    // colliders, each a box, sphere or capsule in the Bullet shape of its kind, with values Build
+    // accepts. The colliders must be the ones it was built from.
+    bool CanRefit(std::span<const ColliderDesc> colliders, const Vec3& scale) const;
+    // Changes the shapes in place, allocating nothing, to exactly what Build would make of the
+    // colliders at that scale (sizes, child poses, centre of mass, inertia: the same floats), so
+    // a body reshaped either way simulates alike. Only after `CanRefit` said yes.
+    void Refit(std::span<const ColliderDesc> colliders, const Vec3& scale);
+    static constexpr size_t kMaxRefitChildren = 64;
     BodyShape(const BodyShape&) = delete;
     BodyShape& operator=(const BodyShape&) = delete;
 

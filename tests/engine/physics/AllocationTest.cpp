@@ -91,5 +91,43 @@ TEST_F(AllocationTest, ABoxGrowingInPlaceAllocatesNothingAndCarriesWhatRestsOnIt
     EXPECT_NEAR(world.Position(box).y, 0.5f + 0.1f, 0.02f);  // lifted with the grown top
 }
 
+TEST_F(AllocationTest, CompoundsAndCapsulesGrowingInAllocateNothing) {
+    // A table (top and legs) and a person's capsule, growing from small to full size.
+    BodyDesc tableDesc;
+    tableDesc.type = BodyType::Kinematic;
+    std::vector<ColliderDesc>& table = tableDesc.colliders;
+    table.push_back(BoxCollider({1, 0.1f, 0.6f}));
+    table.back().position = {0, 0.9f, 0};
+    for (float x : {-0.8f, 0.8f}) {
+        table.push_back(BoxCollider({0.1f, 0.4f, 0.1f}));
+        table.back().position = {x, 0.4f, 0};
+    }
+    tableDesc.scale = Vec3(0.1f);
+    tableDesc.position = {-2, 0, 0};
+    BodyDesc personDesc;
+    personDesc.type = BodyType::Kinematic;
+    personDesc.colliders = {CapsuleCollider(0.3f, 1.7f)};
+    personDesc.scale = Vec3(0.1f);
+    personDesc.position = {2, 0.1f, 0};
+    auto tableBody = world.CreateBody(tableDesc);
+    auto personBody = world.CreateBody(personDesc);
+    ASSERT_TRUE(tableBody.Ok() && personBody.Ok());
+    const BodyHandle box = Add(BoxBody({-2, 0.3f, 0}, Vec3(0.1f), BodyType::Dynamic));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 1; i <= 30; ++i) {
+        const Vec3 scale(0.1f + 0.03f * float(i));
+        ASSERT_TRUE(world.SetShape(tableBody.Value(), table, scale).Ok());
+        ASSERT_TRUE(world.SetShape(personBody.Value(), personDesc.colliders, scale).Ok());
+        ASSERT_TRUE(world.Step(kDt).Ok());
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+    EXPECT_NEAR(world.Position(box).y, 1.0f + 0.1f, 0.03f);  // on the full-size table top
+}
+
 }  // namespace
 }  // namespace engine::test
