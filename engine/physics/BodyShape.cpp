@@ -11,8 +11,9 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
-#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/ColliderDesc.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletPool.h"
 #include "engine/physics/internal/ConvexHull.h"
 #include "engine/physics/internal/ValueChecks.h"
 
@@ -226,7 +227,7 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     if (!IsFinite(scale)) return R::Fail(fmt::format("scale {} is not finite", ToText(scale)));
 
     std::unique_ptr<BodyShape> out(new BodyShape());
-    std::vector<Child> children;
+    std::vector<Child, internal::PoolAllocator<Child>> children;
     children.reserve(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i) {
         auto child = MakeChild(colliders[i], scale, hulls);
@@ -253,13 +254,15 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     for (const auto& c : children) compound->addChildShape(c.pose, c.shape.get());
     float totalVolume = 0;
     for (const auto& c : children) totalVolume += c.volume;
-    std::vector<btScalar> masses;
+    std::vector<btScalar, internal::PoolAllocator<btScalar>> masses;
+    masses.reserve(children.size());
     for (const auto& c : children)
         masses.push_back(MassShare(c.volume, totalVolume, children.size()));
     out->_centerOfMass = SettleCompound(
         *compound, masses.data(), [&](size_t i) { return children[i].pose; }, out->_unitInertia);
     out->_shape = compound.get();
     out->_compound = std::move(compound);
+    out->_children.reserve(children.size());
     for (auto& c : children) out->_children.push_back(std::move(c.shape));
     return out;
 }

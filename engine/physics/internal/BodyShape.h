@@ -7,6 +7,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/physics/ColliderDesc.h"
+#include "engine/physics/internal/BulletPool.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -20,6 +21,7 @@ class ConvexHullCache;
 // around that point and `CenterOfMass()` says where it sits in the object's frame.
 class BodyShape {
 public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();  // from the pool, as its Bullet shapes
     // Fails, naming the collider and the value, on descriptions that cannot make a shape.
     // Hulls come from `hulls`, computed there when new.
     static Result<std::unique_ptr<BodyShape>> Build(std::span<const ColliderDesc> colliders,
@@ -53,7 +55,9 @@ public:
 private:
     BodyShape() = default;
 
-    std::vector<std::unique_ptr<btCollisionShape>> _children;
+    std::vector<std::unique_ptr<btCollisionShape>,
+                internal::PoolAllocator<std::unique_ptr<btCollisionShape>>>
+        _children;
     std::unique_ptr<btCompoundShape> _compound;
     btCollisionShape* _shape = nullptr;
     btTransform _centerOfMass = btTransform::getIdentity();

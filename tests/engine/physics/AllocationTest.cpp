@@ -129,5 +129,36 @@ TEST_F(AllocationTest, CompoundsAndCapsulesGrowingInAllocateNothing) {
     EXPECT_NEAR(world.Position(box).y, 1.0f + 0.1f, 0.03f);  // on the full-size table top
 }
 
+TEST_F(AllocationTest, ABodyMadeInPlayTakesItsStorageFromThePool) {
+    // A piece with a size at last (it was scaled to nothing) gets its body mid-play.
+    BodyDesc piece;
+    piece.type = BodyType::Static;
+    piece.colliders.resize(2);
+    piece.colliders[0] = BoxCollider({1, 0.1f, 1});
+    piece.colliders[1] = BoxCollider({0.1f, 0.5f, 0.1f}, {0, -0.5f, 0});
+    piece.position = {0, 3, 0};
+    BodyDesc person;
+    person.colliders.resize(1);
+    person.colliders[0] = CapsuleCollider(0.3f, 1.7f);
+    person.position = {3, 1, 0};
+    // Slots and pool blocks from bodies that came and went before.
+    for (int i = 0; i < 2; ++i) {
+        auto a = world.CreateBody(piece), b = world.CreateBody(person);
+        ASSERT_TRUE(a.Ok() && b.Ok());
+        world.DestroyBody(a.Value());
+        world.DestroyBody(b.Value());
+    }
+    ASSERT_TRUE(world.Step(kDt).Ok());
+    gAllocations = 0;
+    gCounting = true;
+    auto a = world.CreateBody(piece);
+    auto b = world.CreateBody(person);
+    gCounting = false;
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    EXPECT_EQ(gAllocations.load(), 0);
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(world.Step(kDt).Ok());
+    EXPECT_NEAR(world.Position(b.Value()).y, 0.85f, 0.03f);  // the person stands on the ground
+}
+
 }  // namespace
 }  // namespace engine::test
