@@ -93,6 +93,7 @@ struct Physics::Entry {
 
 Physics::Physics(World& world) : WorldModule(world) {
     RegisterPhysicsComponents(world);
+    _entries.reserve(512);  // as the world's body slots
 }
 
 Physics::~Physics() {
