@@ -3,7 +3,8 @@
 // previous level already gone, and replacing one level by the next as a reload does; the first
 // level start of a process with the next frame's catch-up (goal 1 ms); and the heap allocations
 // (counted at malloc) of a Continue's level start, which asks for the level twice in its frame,
-// against the same start building it twice as it did before (goal: half).
+// against the same start building it twice as it did before (goal: half). Every template is
+// built before anything is measured: the figures are instantiation, not loading.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -14,10 +15,20 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Goals.h"
+#include "engine/serial/AssetDatabase.h"
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
 #include "tests/support/TempFolder.h"
+
+// Under `valgrind --tool=callgrind --collect-atstart=no` the first level start's window alone
+// is counted (instructions are steadier than time on a shared machine).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define COUNT_WINDOW() CALLGRIND_TOGGLE_COLLECT
+#else
+#define COUNT_WINDOW()
+#endif
 
 namespace {
 
@@ -28,7 +39,11 @@ struct FirstScreen {
         worlds = game::GameManager::Instance()->WorldManager();
         largest = e2e::LargestLevel(*worlds);
         if (largest < 0) worlds = nullptr;
-        if (worlds) blocks = e2e::BlockCount(*worlds->Levels()[static_cast<size_t>(largest)]);
+        if (worlds) blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
+        // Templates are built ahead over the first page's frames; building them is loading,
+        // not a level start, so the measured frames begin once that is over.
+        if (auto* assets = run.world->FindModule<engine::AssetDatabase>())
+            run.RunUntil([assets] { return !assets->Prefetching(); }, 600);
     }
     // False, with the reason given to the benchmark, when there is nothing to measure.
     bool Ready(benchmark::State& state) const {
@@ -97,8 +112,10 @@ void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
             game->run.world->DestroyImmediate(&old->Owner());
         state.ResumeTiming();
         const double start = ThreadSeconds();
+        COUNT_WINDOW();
         benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
         game->run.Frame();
+        COUNT_WINDOW();
         samples.push_back(ThreadSeconds() - start);
     }
     if (samples.empty()) return;

@@ -12,6 +12,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 
 # Debian's qemu binfmt handler is not needed: the emulator runs each test directly. Without -L
-# it finds the arm64 loader and libraries where multiarch installs them.
+# it finds the arm64 loader and libraries where multiarch installs them. The wrapper holds the
+# guest in 4 GiB, without which llvmpipe's multisampled shaders crash under qemu (it says why).
 find_program(CRANEHOUSE_QEMU_AARCH64 qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CRANEHOUSE_QEMU_AARCH64})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/qemu-aarch64)

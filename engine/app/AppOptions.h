@@ -54,6 +54,8 @@ struct AppOptions {
     bool demo = false;  // the engine's demo scene instead of the program's set-up
 
     bool WantsGraphics() const { return !headless; }
+    // Frames of a fixed 1/60 s, as fast as they run, rather than on the wall clock: runs repeat.
+    bool FixedFrames() const { return headless || frames.has_value(); }
     // The frame --screenshot takes: --at-frame, else the last of --frames, else 60.
     uint64_t ScreenshotFrame() const { return screenshotFrame.value_or(frames.value_or(60)); }
 

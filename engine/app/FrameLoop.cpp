@@ -19,8 +19,7 @@ void RunFrames(World& world, Application& app) {
     const AppOptions& options = app.Options();
     Graphics* graphics = world.FindModule<Graphics>();
     const bool capture = !options.screenshot.empty() && graphics && graphics->Context();
-    // Fixed frames when asked for a frame count or headless: runs repeat exactly.
-    const bool fixed = options.headless || options.frames.has_value();
+    const bool fixed = options.FixedFrames();
     Trace* trace = world.FindModule<Trace>();
     // Until a first frame is shown there is no picture to hold for a display refresh: those
     // frames only wait a moment each, which leaves the processor to loads in the background

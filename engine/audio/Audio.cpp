@@ -9,6 +9,8 @@ namespace engine {
 Audio::Audio(World& world, Output output) : WorldModule(world) {
     if (output == Output::Device) {
         if (auto warning = _mixer.OpenDevice()) world.Log().Warning(*warning);
+    } else if (output == Output::FrameClock) {
+        _mixer.RunSilent();
     }
 }
 

@@ -13,8 +13,10 @@ class AudioListener;
 // heard from the enabled listener (or flat when there is none).
 class Audio final : public WorldModule {
 public:
-    enum class Output { Device, Deviceless };
+    enum class Output { Device, FrameClock, Deviceless };
     // Device: opens the default output, running silent with one warning when there is none.
+    // FrameClock: no output; each frame's time advances the voices, so sounds end with the
+    // frames whatever the wall clock does (fixed-frame runs, faster than real time).
     // Deviceless: only explicit MixInto calls advance voices (tests).
     Audio(World& world, Output output = Output::Device);
 

@@ -47,14 +47,20 @@ std::optional<std::string> AudioMixer::OpenDevice() {
         _output = Output::Device;
         return std::nullopt;
     }
-    _output = Output::Silent;
-    _silentBuffer.resize(size_t(2 * kSilentChunkFrames));
+    RunSilent();
     return opened.ErrorMessage() + "; the game goes on without sound";
 }
 
 void AudioMixer::SetDeviceless() {
     _device.Close();
     _output = Output::Deviceless;
+}
+
+void AudioMixer::RunSilent() {
+    _device.Close();
+    _output = Output::Silent;
+    _silentBuffer.resize(size_t(2 * kSilentChunkFrames));
+    DrainOnThisThread();
 }
 
 std::optional<std::string> AudioMixer::TakeStallWarning() {
@@ -64,11 +70,8 @@ std::optional<std::string> AudioMixer::TakeStallWarning() {
 void AudioMixer::GoSilent(std::string why) {
     // The mixing thread, if any, has stopped reading: close it and mix on this thread, so
     // sounds still end on time and the ring keeps draining.
-    _device.Close();
-    _output = Output::Silent;
-    _silentBuffer.resize(size_t(2 * kSilentChunkFrames));
+    RunSilent();
     _stallWarning = std::move(why);
-    DrainOnThisThread();
 }
 
 void AudioMixer::DrainOnThisThread() {

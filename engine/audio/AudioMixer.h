@@ -26,8 +26,8 @@ class AudioClip;
 // Where the mix goes:
 // - deviceless (the start, or after SetDeviceless): only explicit MixInto calls advance voices;
 // - device (OpenDevice succeeded): SDL's audio thread calls MixInto;
-// - silent (OpenDevice failed): Update(delta) advances voices by the frame's time, so sounds
-//   still end on time without any output.
+// - silent (OpenDevice failed, or RunSilent): Update(delta) advances voices by the frame's time,
+//   so sounds still end on time without any output.
 class AudioMixer {
 public:
     static constexpr int kDefaultSampleRate = 48000;
@@ -48,6 +48,10 @@ public:
     std::optional<std::string> OpenDevice();
     // Closes any device; from now on only MixInto calls advance the voices.
     void SetDeviceless();
+    // Closes any device; from now on Update(delta) advances the voices, with no output. For
+    // runs whose frames do not follow the wall clock: a device would play their sounds in real
+    // time, so a sound would outlast its frames by far and hold its voice.
+    void RunSilent();
     // Set once the output stopped taking changes and the mixer went on silent; the text is for
     // the caller to log, once.
     std::optional<std::string> TakeStallWarning();

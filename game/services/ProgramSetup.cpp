@@ -39,7 +39,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     auto storage = engine::OpenAssetStorage(options.assetsDir);
     if (!storage) return storage.GetError();
     auto& assets = world.AddModule<engine::AssetDatabase>(std::move(storage).Value());
-    assets.SetRepeatable(options.headless || options.frames.has_value());
+    assets.SetRepeatable(options.FixedFrames());
     engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
     world.AddModule<engine::Animations>();
@@ -47,7 +47,9 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     world.AddModule<engine::Physics>();
     // A run without a display has no speakers to find: SDL's silent driver, unless one is named.
     if (options.headless || options.offscreen) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    world.AddModule<engine::Audio>();
+    // Fixed frames run far faster than real time: their sounds end with the frames, unheard.
+    world.AddModule<engine::Audio>(options.FixedFrames() ? engine::Audio::Output::FrameClock
+                                                         : engine::Audio::Output::Device);
     world.AddModule<engine::Prefs>();
     world.AddModule<engine::Sdks>().LocalAds().SetEnabled(game.adsEnabled);
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -103,3 +104,24 @@ TEST_F(Sources, PositionalSourcesAreQuieterFarFromTheListener) {
 }
 
 }  // namespace
+
+// Frames far faster than real time (a fixed-frame run): with a device open, a sound would play
+// on for its real duration after its frames and keep its voice; on the frame clock it ends with
+// them, however little wall time they take.
+TEST(FrameClockAudio, SoundsEndWithTheFramesAndNoDeviceIsOpened) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a device would be there to open
+    World world;
+    world.Log().SetStderrLevel(LogType::Error);
+    Audio& audio = world.AddModule<Audio>(Audio::Output::FrameClock);
+    EXPECT_FALSE(audio.Mixer().HasDevice());
+    // A quarter of a second: 15 frames of 1/60 s.
+    AudioClip clip{"knock", 1, AudioMixer::kDefaultSampleRate,
+                   std::vector<float>(AudioMixer::kDefaultSampleRate / 4, 0.5f)};
+    auto& source = world.CreateObject("speaker").AddComponent<AudioSource>();
+    source.SetClip(&clip);
+    source.Play();
+    for (int frame = 0; frame < 14; ++frame) world.Step(1.0f / 60);
+    EXPECT_TRUE(source.IsPlaying()) << "ended before its frames";
+    for (int frame = 0; frame < 2; ++frame) world.Step(1.0f / 60);
+    EXPECT_FALSE(source.IsPlaying()) << "still playing after its frames";
+}

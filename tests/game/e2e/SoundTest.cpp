@@ -1,11 +1,15 @@
 // What the game plays, read from the trace's "sound" lines of headless runs on fresh data folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ProgramFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
+#include "framework/audio/AudioStreamManager.h"
+#include "framework/pooling/Pool.h"
 #include "framework/audio/AudioGroup.h"
 #include "framework/data/DataManager.h"
 #include "game/contracts/DataContainer.h"
@@ -80,6 +84,34 @@ TEST_F(Sound, AnAutoplayedLevelPlaysMusicALandingSoundPerLandingAndTheFanfare) {
     ASSERT_TRUE(RunUntil("stand_in_press", "button", "Continue", 10));
     ASSERT_TRUE(RunUntil("sound", "clip", "button_click", 1));
     EXPECT_EQ(run->Events("sound").back()["group"], "Default");
+}
+
+// Fixed frames run many times faster than real time. Their sounds must end with the frames, as a
+// player's do: played on a real-time device they outlasted their frames, the stream pool grew
+// by a copy for nearly every sound and all the mixer's voices were taken within three levels.
+TEST_F(Sound, FastSelfPlayHoldsOnlyTheVoicesOfWhatIsHeardAtOnce) {
+    Launch({"--autoplay", "--ads", "off", "--frames", "100000"});
+    ReachTapToStart();
+    const engine::AudioMixer& mixer = run->world->Module<engine::Audio>().Mixer();
+    auto* streams = dravent::AudioStreamManager::Instance();
+    ASSERT_NE(streams, nullptr);
+    const dravent::Pool& pool = *static_cast<dravent::AudioStreamManager*>(streams)->StreamPool();
+    int mostVoices = 0;
+    size_t mostStreams = 0;
+    ASSERT_TRUE(run->RunUntil(
+        [&] {
+            mostVoices = std::max(mostVoices, mixer.VoicesInUse());
+            mostStreams = std::max(mostStreams, pool.ActiveCount());
+            return run->Traced("level_generated", "level", 3);
+        },
+        150 * 60))
+        << "three levels were not won";
+    // A landing, the release, a furniture pop or two, a chime, the music cross-fading: the
+    // pool's first copies and a few more, far from the mixer's 128.
+    EXPECT_LE(mostStreams, 10u);
+    EXPECT_LE(mostVoices, 24);
+    for (const std::string& problem : run->Problems())
+        EXPECT_EQ(problem.find("voices are in use"), std::string::npos) << problem;
 }
 
 TEST_F(Sound, ALossPlaysTheCollapseAndThenTheSting) {
