@@ -28,7 +28,7 @@ struct FirstScreen {
         worlds = game::GameManager::Instance()->WorldManager();
         largest = e2e::LargestLevel(*worlds);
         if (largest < 0) worlds = nullptr;
-        if (worlds) blocks = e2e::BlockCount(*worlds->Levels()[static_cast<size_t>(largest)]);
+        if (worlds) blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
     }
     // False, with the reason given to the benchmark, when there is nothing to measure.
     bool Ready(benchmark::State& state) const {

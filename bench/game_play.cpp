@@ -87,7 +87,7 @@ int FindLargestLevel(size_t& blocks) {
     if (!probe.Ready() || !probe.ReachFirstScreen()) return -1;
     game::WorldManager* worlds = game::GameManager::Instance()->WorldManager();
     const int largest = e2e::LargestLevel(*worlds);
-    if (largest >= 0) blocks = e2e::BlockCount(*worlds->Levels()[static_cast<size_t>(largest)]);
+    if (largest >= 0) blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
     return largest;
 }
 

@@ -7,9 +7,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/serial/AssetName.h"
+#include "engine/serial/AssetPrefetch.h"
 #include "engine/serial/JsonText.h"
 #include "engine/serial/ReferenceResolver.h"
 #include "engine/serial/SerialError.h"
+#include "engine/serial/TemplateFiles.h"
 #include "engine/serial/TreeBuilder.h"
 
 namespace engine {
@@ -25,12 +27,6 @@ std::shared_ptr<const AssetStorage> StorageAt(const fs::path& given) {
     return std::make_shared<FolderStorage>(root);
 }
 
-Result<json> ReadJson(const AssetStorage& storage, const std::string& file) {
-    auto text = storage.ReadAll(file);
-    if (!text) return text.GetError();
-    return ParseJson(text.Value(), storage.Where(file));
-}
-
 std::string Leaf(std::string_view name) {
     const size_t slash = name.rfind('/');
     return std::string(slash == name.npos ? name : name.substr(slash + 1));
@@ -42,23 +38,10 @@ struct PopOnExit {
     ~PopOnExit() { files.pop_back(); }
 };
 
-// Template names a file includes, wherever "template" keys stand.
-// Only a guess ahead of building: too deep a file is refused there, with its place.
-void CollectIncludes(const json& value, std::vector<std::string>& out, int depth = 0) {
-    if (depth > 1024) return;
-    if (value.is_object()) {
-        if (auto it = value.find("template"); it != value.end() && it->is_string())
-            out.push_back(it->get<std::string>());
-        for (const auto& [key, child] : value.items()) CollectIncludes(child, out, depth + 1);
-    } else if (value.is_array()) {
-        for (const json& child : value) CollectIncludes(child, out, depth + 1);
-    }
-}
-
 }  // namespace
 
 Result<json> AssetFile::ReadJson() const {
-    return engine::ReadJson(*storage, file);
+    return ReadJsonFile(*storage, file);
 }
 
 AssetDatabase::AssetDatabase(World& world, const fs::path& root)
@@ -119,6 +102,8 @@ Result<SceneObject*> AssetDatabase::StoredTemplateOf(std::string_view rawName) {
     auto name = CheckAssetName(rawName);
     if (!name) return name.GetError();
     if (auto it = _templates.find(name.Value()); it != _templates.end()) return it->second.root;
+    FinishPrefetchBuildOf(name.Value());
+    if (auto it = _templates.find(name.Value()); it != _templates.end()) return it->second.root;
     auto entered = EnterFile(name.Value(), "template");
     if (!entered) return entered.GetError();
     const PopOnExit leave{_loading};
@@ -132,7 +117,7 @@ Result<SceneObject*> AssetDatabase::StoredTemplateOf(std::string_view rawName) {
         if (!_storage->Contains(file))
             return Result<SceneObject*>::Fail("no template '" + name.Value() +
                                               "': " + Missing(file));
-        document.emplace(ReadJson(*_storage, file));
+        document.emplace(ReadJsonFile(*_storage, file));
     }
     if (!document->Ok()) return document->GetError();
 
@@ -143,12 +128,17 @@ Result<SceneObject*> AssetDatabase::StoredTemplateOf(std::string_view rawName) {
                         std::move(*document).Value(), TreeBuilder::Shape::Template);
     auto built = builder.Build();
     if (!built) return built.GetError();
+    return StoreTemplate(name.Value(), std::move(stored), builder, named);
+}
+
+SceneObject* AssetDatabase::StoreTemplate(const std::string& name, StoredTemplate stored,
+                                          TreeBuilder& builder, bool named) {
     stored.root = builder.Root();
-    if (!named) stored.root->SetName(Leaf(name.Value()));
+    if (!named) stored.root->SetName(Leaf(name));
     KeepMade(builder.TakeMadeAssets(), stored.made);
     SceneObject* root = stored.root;
-    _templateNames[root] = name.Value();
-    _templates.emplace(name.Value(), std::move(stored));
+    _templateNames[root] = name;
+    _templates.emplace(name, std::move(stored));
     return root;
 }
 
@@ -278,7 +268,7 @@ Result<std::unique_ptr<Scene>> AssetDatabase::BuildScene(std::string_view rawNam
     if (!_storage->Contains(file))
         return Result<std::unique_ptr<Scene>>::Fail("no scene '" + name.Value() +
                                                     "': " + Missing(file));
-    auto document = ReadJson(*_storage, file);
+    auto document = ReadJsonFile(*_storage, file);
     if (!document) return document.GetError();
     auto scene = std::make_unique<Scene>(name.Value());
     TreeBuilder builder(GetWorld(), *this, *scene, _storage->Where(file),
@@ -331,28 +321,16 @@ std::shared_ptr<SceneLoadOperation> AssetDatabase::LoadSceneAsync(std::string_vi
 }
 
 void AssetDatabase::StartParsing(SceneLoadOperation& op) {
-    std::set<std::string, std::less<>> known;
+    TemplateNames known;
     for (const auto& [name, stored] : _templates) known.insert(name);
     // Only file reading and JSON parsing happen on the worker; it touches nothing but `op`'s
     // parse results, which are the main thread's once it has ended.
     auto parse = [&op, storage = _storage, known = std::move(known)] {
         const std::string file = "scenes/" + op._sceneName + ".json";
-        if (storage->Contains(file)) {
-            op._sceneJson.emplace(ReadJson(*storage, file));
-            std::vector<std::string> pending;
-            if (op._sceneJson->Ok()) CollectIncludes(op._sceneJson->Value(), pending);
-            while (!pending.empty()) {
-                const std::string name = std::move(pending.back());
-                pending.pop_back();
-                if (!CheckAssetName(name) || known.count(name) || op._templateJson.count(name))
-                    continue;
-                const std::string templateFile = name + ".json";
-                if (!storage->Contains(templateFile)) continue;  // reported while building
-                auto parsed = ReadJson(*storage, templateFile);
-                if (parsed) CollectIncludes(parsed.Value(), pending);
-                op._templateJson.emplace(name, std::move(parsed));
-            }
-        }
+        if (!storage->Contains(file)) return;
+        op._sceneJson.emplace(ReadJsonFile(*storage, file));
+        if (op._sceneJson->Ok())
+            ParseIncludedTemplates(*storage, op._sceneJson->Value(), known, op._templateJson);
     };
     // Repeatable runs parse at once, so the load takes the same frames whatever the machine.
     if (_repeatable)
@@ -417,6 +395,10 @@ void AssetDatabase::OnUpdate() {
     std::erase_if(_sceneLoads, [](const std::shared_ptr<SceneLoadOperation>& load) {
         return load->IsDone() && load->_worker.Ended();
     });
+    // Templates wanted later give way to a scene being loaded.
+    if (std::none_of(_sceneLoads.begin(), _sceneLoads.end(),
+                     [](const auto& load) { return !load->IsDone(); }))
+        AdvancePrefetch();
 }
 
 // Dumps.

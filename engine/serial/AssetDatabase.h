@@ -26,6 +26,7 @@ namespace engine {
 
 class AssetDatabase;
 class Scene;
+class TreeBuilder;
 
 // The file an asset loader reads, from the database's storage (a folder or an archive).
 struct AssetFile {
@@ -96,6 +97,18 @@ public:
     // thread, so it completes in the same frame on every run and machine.
     void SetRepeatable(bool repeatable) { _repeatable = repeatable; }
 
+    // Templates to have built before they are asked for, in this order (TemplateRef.h): from the
+    // next frame on, so the asking frame is not slowed, the files (and the templates they
+    // include) are parsed on a worker and built a few objects per frame. A template asked for
+    // meanwhile is built at once. A file that fails is logged, naming it and the fault, and
+    // raised on OnPrefetchFailed; the others go on. A second call queues its names after these.
+    void PrefetchTemplates(const std::vector<std::string>& names);
+    // Whether prefetched templates are still to be built.
+    bool Prefetching() const { return _prefetch != nullptr; }
+    // Whether a template is built and held, without building it.
+    bool IsTemplateBuilt(std::string_view name) const { return _templates.count(name) != 0; }
+    Event<const Error&>& OnPrefetchFailed() { return _prefetchFailed; }
+
     // Dumps: how a file names one of the database's objects ({"asset"}, or the {"make"} recipe of
     // an inline asset); {"external": name} for any other object.
     nlohmann::ordered_json Name(const Object& object) const override;
@@ -133,6 +146,13 @@ private:
     void StartParsing(SceneLoadOperation& operation);
     void Advance(SceneLoadOperation& operation);
     void ReleaseSceneAssets(const Scene& active);
+    SceneObject* StoreTemplate(const std::string& name, StoredTemplate stored, TreeBuilder& builder,
+                               bool named);
+    // Prefetching (AssetPrefetch.cpp).
+    struct Prefetch;
+    void AdvancePrefetch();
+    Result<bool> StepPrefetchBuild(size_t budget);
+    void FinishPrefetchBuildOf(const std::string& name);
     std::string Missing(const std::string& file) const;
 
     // AssetSource, for the files being read.
@@ -161,6 +181,9 @@ private:
     size_t _objectsPerFrame = 64;
     bool _repeatable = false;
     Event<Scene&>::Id _activatedListener = 0;
+
+    std::unique_ptr<Prefetch> _prefetch;
+    Event<const Error&> _prefetchFailed;
 };
 
 template <class T>
@@ -225,8 +248,7 @@ Result<Ref<T>> AssetDatabase::Load(std::string_view name) {
         if (T* typed = dynamic_cast<T*>(found.Value())) return Ref<T>(typed);
         const auto& made = *found.Value();
         return Result<Ref<T>>::Fail("asset '" + std::string(name) + "' is a " +
-                                    TypeLabel(typeid(made)) + ", not a " +
-                                    TypeLabel(typeid(T)));
+                                    TypeLabel(typeid(made)) + ", not a " + TypeLabel(typeid(T)));
     }
 }
 

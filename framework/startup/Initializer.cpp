@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
+#include "engine/serial/AssetDatabase.h"
 #include "framework/scenes/SceneManager.h"
 #include "framework/startup/CoreServices.h"
 #include "framework/startup/StartupState.h"
@@ -14,15 +15,19 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 
 // The first scene is the game: without it there is nothing to play, so a bad file in it ends the
-// run (the scene manager has logged which file and why). Later loads only report.
+// run (the scene manager has logged which file and why). So does one of the templates it has
+// built ahead of use once it is there (the database has logged it). Later loads only report.
 void StopIfFirstSceneFails(engine::World& world, ISceneManager& scenes, game::SceneName first) {
     auto& ended = scenes.OnSceneLoadEndedEvent();
     auto id = std::make_shared<ISceneManager::EndedEvent::Id>();
     *id = ended.Add([&world, &ended, first, id](LoadSceneResult result, game::SceneName name) {
         if (name != first || result == LoadSceneResult::Interrupted) return;
         ended.Remove(*id);
-        if (result != LoadSceneResult::Failed) return;
-        if (auto* app = world.FindModule<engine::Application>()) app->RequestQuit(1);
+        auto* app = world.FindModule<engine::Application>();
+        if (!app) return;
+        if (result == LoadSceneResult::Failed) return app->RequestQuit(1);
+        if (auto* assets = world.FindModule<engine::AssetDatabase>())
+            assets->OnPrefetchFailed().Add([app](const engine::Error&) { app->RequestQuit(1); });
     });
 }
 

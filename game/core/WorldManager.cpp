@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/serial/AssetDatabase.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
 #include "game/core/Level.h"
 #include "game/interior/FurnitureData.h"
@@ -39,6 +41,31 @@ void WorldManager::Init(BuildRateInfo::Callback onBuild) {
     buildRateInfo = BuildRateInfo(std::move(onBuild), goodDistance, perfectDistance);
 }
 
+void WorldManager::OnStart() {
+    auto* assets = GetWorld().FindModule<engine::AssetDatabase>();
+    if (!assets) return;
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& name) {
+        if (!name.empty()) names.push_back(name);
+    };
+    const int count = static_cast<int>(_levels.size());
+    const int first = TemplateIndexFor(GameManager::CurrentLevelNumber(), count);
+    if (first >= 0) add(_levels[static_cast<size_t>(first)].Name());
+    for (const FurnitureData& data : _furnitureDatas)
+        for (const auto& set : data.FurnituresControllers) add(set.Name());
+    for (int i = 1; i < count; ++i) add(_levels[static_cast<size_t>((first + i) % count)].Name());
+    assets->PrefetchTemplates(names);
+}
+
+Level* WorldManager::LevelTemplate(size_t entry) {
+    if (entry >= _levels.size()) return nullptr;
+    auto loaded = _levels[entry].Load(GetWorld().FindModule<engine::AssetDatabase>());
+    if (loaded) return loaded.Value().Get();
+    GetWorld().Log().Error("WorldManager: level template " + std::to_string(entry) + ": " +
+                           loaded.ErrorMessage());
+    return nullptr;
+}
+
 int WorldManager::TemplateIndexFor(int index, int templateCount) {
     if (templateCount <= 0) return -1;
     // Non-negative remainder: a corrupt negative level number still picks a template.
@@ -59,7 +86,7 @@ Level* WorldManager::GenerateLevel(int index) {
     Level* source = _debugLevel.Get();
     if (!source) {
         templateIndex = TemplateIndexFor(index, static_cast<int>(_levels.size()));
-        source = templateIndex >= 0 ? _levels[static_cast<size_t>(templateIndex)].Get() : nullptr;
+        source = templateIndex >= 0 ? LevelTemplate(static_cast<size_t>(templateIndex)) : nullptr;
     }
     if (!source) {
         GetWorld().Log().Error("WorldManager: no level template for level " +
@@ -88,7 +115,12 @@ FurnituresController* WorldManager::GetRandomFurnitureController(Enums::BuildStr
         if (data.FurnituresControllers.empty()) return nullptr;
         const int pick =
             GetWorld().GetRandom().Range(0, static_cast<int>(data.FurnituresControllers.size()));
-        return data.FurnituresControllers[static_cast<size_t>(pick)].Get();
+        auto set = data.FurnituresControllers[static_cast<size_t>(pick)].Load(
+            GetWorld().FindModule<engine::AssetDatabase>());
+        if (set) return set.Value().Get();
+        GetWorld().Log().Error("WorldManager: furniture set of '" + data.Name +
+                               "': " + set.ErrorMessage());
+        return nullptr;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/serial/TemplateRef.h"
 #include "game/core/BuildRateInfo.h"
 #include "game/core/Enums.h"
 
@@ -23,6 +24,8 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     void Init(BuildRateInfo::Callback onBuild);
+    // Has the level templates and furniture sets built ahead, the current level's first.
+    void OnStart() override;
     // Destroys the current level at once and instantiates the one for `index` (0 is the first).
     // Returns the new level, or nullptr (logged) when no template is set. Asked again for the
     // same index in the frame it was built, it keeps and returns that level.
@@ -35,7 +38,10 @@ public:
     Level* CurrentLevel() const;
     void SetCurrentLevel(Level* level);
     const BuildRateInfo& RateInfo() const { return buildRateInfo; }
-    std::vector<engine::Ref<Level>>& Levels() { return _levels; }
+    std::vector<engine::TemplateRef<Level>>& Levels() { return _levels; }
+    // The template of one entry of Levels(), built now if it is not yet; nullptr (logged) when
+    // the entry is empty or its file cannot be loaded.
+    Level* LevelTemplate(size_t entry);
     void SetDebugLevel(Level* level);
     std::vector<FurnitureData>& FurnitureDatas() { return _furnitureDatas; }
 
@@ -45,7 +51,7 @@ public:
 
 private:
     engine::Ref<Level> _debugLevel;
-    std::vector<engine::Ref<Level>> _levels;
+    std::vector<engine::TemplateRef<Level>> _levels;
     std::vector<FurnitureData> _furnitureDatas;
     engine::Ref<Level> _currentLevel;
     int _builtIndex = 0;

@@ -242,7 +242,10 @@ engine::Result<size_t> BlockIconCapture::CaptureScene(std::string_view sceneName
     const std::string where = "Icon capture: scene '" + std::string(sceneName) + "' has no ";
     if (!worldManager) return engine::Result<size_t>::Fail(where + "WorldManager (the level list)");
     if (!backgrounds) return engine::Result<size_t>::Fail(where + "BackgroundController");
-    return Capture(worldManager->Levels(), *backgrounds);
+    std::vector<engine::Ref<Level>> levels;
+    for (size_t i = 0; i < worldManager->Levels().size(); ++i)
+        levels.emplace_back(worldManager->LevelTemplate(i));
+    return Capture(levels, *backgrounds);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/serial/TemplateRef.h"
 #include "game/core/Enums.h"
 
 namespace game {
@@ -14,7 +15,7 @@ class FurnituresController;
 struct FurnitureData {
     std::string Name;
     Enums::BuildStructType BuildStructType = Enums::BuildStructType::Room;
-    std::vector<engine::Ref<FurnituresController>> FurnituresControllers;
+    std::vector<engine::TemplateRef<FurnituresController>> FurnituresControllers;
 
     void Reflect(engine::FieldVisitor& v);
 };

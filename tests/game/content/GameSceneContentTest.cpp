@@ -24,9 +24,9 @@
 #include "game/interior/BackgroundController.h"
 #include "game/interior/BackgroundType.h"
 #include "game/interior/EnvironmentElement.h"
-#include "game/interior/Sky.h"
 #include "game/interior/FurnitureData.h"
 #include "game/interior/FurnituresController.h"
+#include "game/interior/Sky.h"
 #include "game/services/AdManager.h"
 
 namespace gamecontent {
@@ -81,7 +81,9 @@ TEST_F(GameSceneContentTest, WorldManagerPlaysTheLevelsInOrderWithSaneRatings) {
     for (size_t i = 0; i < PlayOrder().size(); ++i) {
         auto level = assets.Load<game::Level>(PlayOrder()[i]);
         ASSERT_TRUE(level) << level.ErrorMessage();
-        EXPECT_EQ(world.Levels()[i].Get(), level.Value().Get()) << "level " << i;
+        auto listed = world.Levels()[i].Load(&assets);
+        ASSERT_TRUE(listed) << listed.ErrorMessage();
+        EXPECT_EQ(listed.Value().Get(), level.Value().Get()) << "level " << i;
     }
     EXPECT_GT(world.perfectDistance, 0);
     EXPECT_LT(world.perfectDistance, world.goodDistance);
@@ -103,7 +105,10 @@ TEST_F(GameSceneContentTest, EveryFurnishedStructureTypeHasFurniture) {
         ASSERT_NE(entry, nullptr) << "structure type " << static_cast<int>(type)
                                   << " has room points but no furniture";
         EXPECT_GE(entry->FurnituresControllers.size(), 3u) << entry->Name;
-        for (const auto& set : entry->FurnituresControllers) EXPECT_TRUE(set) << entry->Name;
+        for (const auto& set : entry->FurnituresControllers) {
+            auto loaded = assets.Load<game::FurnituresController>(set.Name());
+            EXPECT_TRUE(loaded) << entry->Name << ": " << loaded.ErrorMessage();
+        }
     }
 }
 

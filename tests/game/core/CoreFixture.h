@@ -192,7 +192,7 @@ protected:
     }
 
     void UseLevels(std::vector<game::Level*> templates) {
-        auto& levels = FieldOf<std::vector<engine::Ref<game::Level>>>(*worldManager, "_levels");
+        auto& levels = FieldOf<std::vector<engine::TemplateRef<game::Level>>>(*worldManager, "_levels");
         levels.clear();
         for (game::Level* level : templates) levels.emplace_back(level);
     }

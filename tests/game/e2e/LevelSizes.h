@@ -21,7 +21,7 @@ inline int LargestLevel(game::WorldManager& worlds) {
     int largest = -1;
     size_t most = 0;
     for (size_t i = 0; i < worlds.Levels().size(); ++i) {
-        game::Level* level = worlds.Levels()[i].Get();
+        game::Level* level = worlds.LevelTemplate(i);
         if (level && (largest < 0 || BlockCount(*level) > most)) {
             largest = static_cast<int>(i);
             most = BlockCount(*level);

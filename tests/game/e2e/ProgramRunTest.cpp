@@ -6,6 +6,7 @@
 
 #include "LevelSizes.h"
 #include "ProgramFixture.h"
+#include "engine/serial/AssetDatabase.h"
 #include "engine/ui/Button.h"
 #include "game/core/BuildBlock.h"
 #include "game/core/CheatManager.h"
@@ -13,6 +14,7 @@
 #include "game/core/GameplayController.h"
 #include "game/core/Level.h"
 #include "game/interior/BackgroundController.h"
+#include "game/interior/FurnitureData.h"
 #include "game/screens/GameplayPage.h"
 #include "game/screens/TutorialPanel.h"
 
@@ -40,6 +42,30 @@ TEST_F(StartUp, ReachesTheTapToStartPageAndWaitsForAPlayer) {
     RunSeconds(5);
     EXPECT_EQ(Game().CurrentGameState(), GameStateType::TapToStart);
     EXPECT_EQ(run->world->FindModule<game::PlayerStandIn>(), nullptr);
+}
+
+TEST_F(StartUp, TheLevelsAreBuiltAfterTheFirstPageTheOneToPlayFirst) {
+    Launch({"--level", "3", "--frames", "100000"});
+    ReachTapToStart();
+    game::WorldManager& worlds = *Game().WorldManager();
+    auto& assets = run->world->Module<engine::AssetDatabase>();
+    std::vector<std::string> names;
+    for (const auto& level : worlds.Levels()) names.push_back(level.Name());
+    for (const game::FurnitureData& data : worlds.FurnitureDatas())
+        for (const auto& set : data.FurnituresControllers) names.push_back(set.Name());
+    ASSERT_GT(names.size(), 4u);
+    for (const std::string& name : names) EXPECT_FALSE(assets.IsTemplateBuilt(name)) << name;
+    auto built = [&] {
+        std::vector<std::string> out;
+        for (const std::string& name : names)
+            if (assets.IsTemplateBuilt(name)) out.push_back(name);
+        return out;
+    };
+    ASSERT_TRUE(run->RunUntil([&] { return !built().empty(); }, 600));
+    EXPECT_EQ(built(), std::vector<std::string>{worlds.Levels()[3].Name()});
+    ASSERT_TRUE(run->RunUntil([&] { return !assets.Prefetching(); }, 3600));
+    EXPECT_EQ(built(), names);
+    EXPECT_TRUE(run->Problems().empty()) << ::testing::PrintToString(run->Problems());
 }
 
 TEST_F(StartUp, TestModeShowsNeitherEndPageAndOffersTheTestButtons) {
