@@ -19,6 +19,15 @@
 #include "tests/game/e2e/LevelSizes.h"
 #include "tests/support/TempFolder.h"
 
+// Under `valgrind --tool=callgrind --collect-atstart=no` the first level start's window alone
+// is counted (instructions are steadier than time on a shared machine).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define COUNT_WINDOW() CALLGRIND_TOGGLE_COLLECT
+#else
+#define COUNT_WINDOW()
+#endif
+
 namespace {
 
 // The game on its first screen, with the largest level's index and size.
@@ -97,8 +106,10 @@ void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
             game->run.world->DestroyImmediate(&old->Owner());
         state.ResumeTiming();
         const double start = ThreadSeconds();
+        COUNT_WINDOW();
         benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
         game->run.Frame();
+        COUNT_WINDOW();
         samples.push_back(ThreadSeconds() - start);
     }
     if (samples.empty()) return;

@@ -13,12 +13,17 @@ Scene::~Scene() {
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    SceneObject& ref = CreateObjectUnder(std::move(name), nullptr);
+    if (parent) ref.GetTransform().SetParent(parent, false);
+    return ref;
+}
+
+SceneObject& Scene::CreateObjectUnder(std::string name, Transform* parent) {
     auto object = std::make_unique<SceneObject>(std::move(name), *this);
     SceneObject& ref = *object;
     ref._sceneIndex = _objects.size();
     _objects.push_back(std::move(object));
-    ref.GetTransform().AttachTo(nullptr, -1);
-    if (parent) ref.GetTransform().SetParent(parent, false);
+    ref.GetTransform().AttachTo(parent, -1);
     return ref;
 }
 

@@ -34,6 +34,9 @@ private:
     friend class Transform;
     friend class World;
 
+    // Linked as the last child of `parent` (a root when null) without hooks: for copies
+    // being built.
+    SceneObject& CreateObjectUnder(std::string name, Transform* parent);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
     void Adopt(std::unique_ptr<SceneObject> object);
     // Moves an object and all its descendants into another scene's storage.

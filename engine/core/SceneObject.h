@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <concepts>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,13 +53,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // Self first, then descendants depth first in sibling order.
     template <class T>
@@ -80,6 +82,19 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+
+    // A final type that declares its own Type() is told by that type's identity: a failing
+    // dynamic_cast compares type names, and lookups up a hierarchy fail on most components.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && requires {
+                          { &T::Type } -> std::same_as<const ComponentType& (T::*)() const>;
+                      }) {
+            return &c->Type() == &ComponentType::Of<T>() ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
 
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> replacement);

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace engine {
 
@@ -246,13 +245,33 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 namespace {
-class MapRemap final : public ObjectRemap {
+// Originals and their copies in one open-addressed table: a tree of thousands of parts needs
+// no hash nodes, and a lookup is a probe or two.
+class PairRemap final : public ObjectRemap {
 public:
-    std::unordered_map<const Object*, Object*> map;
-    Object* Map(Object* original) const override {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+    explicit PairRemap(size_t count) {
+        while ((size_t(1) << _bits) < count * 2) ++_bits;
+        _slots.resize(size_t(1) << _bits);
     }
+    void Add(const Object* original, Object* copy) {
+        size_t i = SlotOf(original);
+        while (_slots[i].first) i = (i + 1) & Mask();
+        _slots[i] = {original, copy};
+    }
+    Object* Map(Object* original) const override {
+        for (size_t i = SlotOf(original); _slots[i].first; i = (i + 1) & Mask())
+            if (_slots[i].first == original) return _slots[i].second;
+        return original;
+    }
+
+private:
+    size_t Mask() const { return _slots.size() - 1; }
+    size_t SlotOf(const Object* o) const {
+        const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o));
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - _bits));
+    }
+    int _bits = 4;
+    std::vector<std::pair<const Object*, Object*>> _slots;
 };
 
 size_t CountPairs(const SceneObject& from) {
@@ -262,19 +281,29 @@ size_t CountPairs(const SceneObject& from) {
     return count;
 }
 
-void CollectPairs(const SceneObject& from, SceneObject& to, MapRemap& remap) {
-    remap.map[&from] = &to;
+void CollectPairs(const SceneObject& from, SceneObject& to, PairRemap& remap) {
+    remap.Add(&from, &to);
     for (size_t i = 0; i < from.ComponentCount(); ++i)
-        remap.map[&from.ComponentAt(i)] = &to.ComponentAt(i);
+        remap.Add(&from.ComponentAt(i), &to.ComponentAt(i));
     const auto& a = from.GetTransform().Children();
     const auto& b = to.GetTransform().Children();
     for (size_t i = 0; i < a.size(); ++i) CollectPairs(a[i]->Owner(), b[i]->Owner(), remap);
 }
+}  // namespace
 
 // `a` and `b` are scratch lists reused for every component of the tree.
-void CopyTreeFields(const SceneObject& from, SceneObject& to, const MapRemap& remap, FieldList& a,
-                    FieldList& b) {
-    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+void World::CopyTreeFields(const SceneObject& from, SceneObject& to, const ObjectRemap& remap,
+                           FieldList& a, FieldList& b) {
+    size_t first = 0;
+    if (&from._transform->Type() == &ComponentType::Of<Transform>()) {
+        // A plain transform's fields are its local pose: copied as they are, without the
+        // invalidation its Reflect does (the copied tree is invalidated once when placed).
+        to._transform->_localPosition = from._transform->_localPosition;
+        to._transform->_localRotation = from._transform->_localRotation;
+        to._transform->_localScale = from._transform->_localScale;
+        first = 1;
+    }
+    for (size_t i = first; i < from.ComponentCount(); ++i) {
         a.entries.clear();
         b.entries.clear();
         from.ComponentAt(i).Reflect(a);
@@ -288,43 +317,48 @@ void CopyTreeFields(const SceneObject& from, SceneObject& to, const MapRemap& re
     for (size_t i = 0; i < ca.size(); ++i)
         CopyTreeFields(ca[i]->Owner(), cb[i]->Owner(), remap, a, b);
 }
-}  // namespace
 
-SceneObject& World::CloneInto(const SceneObject& original, Scene& target) {
-    SceneObject& copy = target.CreateObject(original.Name());
+SceneObject& World::CloneInto(const SceneObject& original, Scene& target, Transform* parent) {
+    // Linked straight under its parent: no hooks, no world pose, nothing to refresh while the
+    // copy is being built; the finished tree is invalidated once.
+    SceneObject& copy = target.CreateObjectUnder(original.Name(), parent);
     copy._building = true;
     copy._tag = original._tag;
     copy._layer = original._layer;
     copy._activeSelf = original._activeSelf;
-    copy._activeInHierarchy = original._activeSelf;
+    copy._activeInHierarchy =
+        original._activeSelf && (!parent || parent->Owner()._activeInHierarchy);
     const ComponentType& transformType = original.GetTransform().Type();
     if (&transformType != &ComponentType::Of<Transform>()) {
         auto replacement = transformType.create();
         copy.ReplaceTransform(
             std::unique_ptr<Transform>(static_cast<Transform*>(replacement.release())));
     }
+    copy._components.reserve(original.ComponentCount());
     for (size_t i = 1; i < original.ComponentCount(); ++i) {
         const ComponentType& type = original.ComponentAt(i).Type();
         auto component = type.create();
         assert(component && "every instantiated component type can be made by its type");
-        copy.Attach(std::move(component));
+        assert(!dynamic_cast<Transform*>(component.get()) && "an object has one transform");
+        component->_owner = &copy;  // no hooks while building
+        copy._components.push_back(std::move(component));
     }
-    for (Transform* child : original.GetTransform().Children()) {
-        SceneObject& childCopy = CloneInto(child->Owner(), target);
-        childCopy.GetTransform().SetParent(&copy.GetTransform(), false);
-        childCopy._activeInHierarchy = childCopy._activeSelf && copy._activeInHierarchy;
-    }
+    const auto& children = original.GetTransform().Children();
+    copy._transform->_children.reserve(children.size());
+    for (Transform* child : children) CloneInto(child->Owner(), target, copy._transform);
     return copy;
 }
 
 SceneObject& World::CopyTree(const SceneObject& original, Scene& target, Transform* parent) {
-    SceneObject& copy = CloneInto(original, target);
-    MapRemap remap;
-    remap.map.reserve(CountPairs(original));
+    SceneObject& copy = CloneInto(original, target, nullptr);
+    PairRemap remap(CountPairs(original));
     CollectPairs(original, copy, remap);
     FieldList scratchA, scratchB;
     CopyTreeFields(original, copy, remap, scratchA, scratchB);
-    if (parent) copy.GetTransform().SetParent(parent, false);
+    if (parent)
+        copy.GetTransform().SetParent(parent, false);
+    else
+        copy.GetTransform().Invalidate();
     return copy;
 }
 

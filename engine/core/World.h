@@ -149,7 +149,9 @@ private:
     void DestroyObjectNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void ActivatePendingScene();
-    SceneObject& CloneInto(const SceneObject& original, Scene& target);
+    SceneObject& CloneInto(const SceneObject& original, Scene& target, Transform* parent);
+    static void CopyTreeFields(const SceneObject& from, SceneObject& to, const ObjectRemap& remap,
+                               FieldList& a, FieldList& b);
     SceneObject& CopyTree(const SceneObject& original, Scene& target, Transform* parent);
     void SettleAndAwaken(SceneObject& copy);
 

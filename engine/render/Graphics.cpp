@@ -73,11 +73,32 @@ Camera* Graphics::MainCamera() const {
     return first;
 }
 
+// A level starts and hides hundreds of renderers at once: each one knows its slot, a removal
+// leaves a hole, and the holes close in order (the draw order stays as added).
+bool Graphics::Registered(const RenderComponent& renderer) const {
+    const auto slot = static_cast<size_t>(renderer._drawSlot);
+    return renderer._drawSlot >= 0 && slot < _renderers.size() &&
+           _renderers[slot].Get() == &renderer;
+}
+
+void Graphics::CloseRendererHoles() {
+    std::erase_if(_renderers, [](const Ref<RenderComponent>& r) { return !r; });
+    for (size_t i = 0; i < _renderers.size(); ++i)
+        _renderers[i]->_drawSlot = static_cast<int32_t>(i);
+    _rendererHoles = 0;
+}
+
 void Graphics::AddRenderer(RenderComponent& renderer) {
-    AddOnce(_renderers, renderer);
+    if (Registered(renderer)) return;
+    if (_rendererHoles > _renderers.size() / 2) CloseRendererHoles();
+    renderer._drawSlot = static_cast<int32_t>(_renderers.size());
+    _renderers.emplace_back(&renderer);
 }
 void Graphics::RemoveRenderer(RenderComponent& renderer) {
-    RemoveFrom(_renderers, renderer);
+    if (!Registered(renderer)) return;
+    _renderers[static_cast<size_t>(renderer._drawSlot)] = nullptr;
+    renderer._drawSlot = -1;
+    ++_rendererHoles;
 }
 void Graphics::AddCamera(Camera& camera) {
     AddOnce(_cameras, camera);
@@ -100,6 +121,7 @@ void Graphics::RemoveProjector(Projector& projector) {
 
 void Graphics::Gather() {
     _list.Clear();
+    if (_rendererHoles > 0) CloseRendererHoles();
     for (const Ref<RenderComponent>& renderer : _renderers)
         if (Shows(renderer)) renderer->Gather(_list);
     for (const Ref<Projector>& projector : _projectors) {

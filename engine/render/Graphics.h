@@ -101,7 +101,11 @@ private:
     std::filesystem::path _capturePath;
     std::optional<Result<void>> _lastCapture;
 
+    bool Registered(const RenderComponent& renderer) const;
+    void CloseRendererHoles();
+
     std::vector<Ref<RenderComponent>> _renderers;
+    size_t _rendererHoles = 0;
     std::vector<Ref<Camera>> _cameras;
     std::vector<Ref<Light>> _lights;
     std::vector<Ref<Projector>> _projectors;

@@ -50,9 +50,12 @@ protected:
     virtual bool UsesDefaultMaterial() const { return false; }
 
 private:
+    friend class Graphics;
+
     std::vector<Ref<Material>> _materials;
     std::vector<std::unique_ptr<Material>> _owned;
     bool _castShadows = true;
+    int32_t _drawSlot = -1;  // position in the graphics' renderer list while registered
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Transform;
 // screen in canvas units and scaled so that world units under it are screen pixels, origin at
 // the bottom left. Canvases draw in ascending sort order (equal orders in the order they were
 // enabled); a canvas inside another one draws as part of it.
-class Canvas : public Component {
+class Canvas final : public Component {
     ENGINE_COMPONENT(Canvas)
 public:
     void Reflect(FieldVisitor& v) override;
