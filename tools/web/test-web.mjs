@@ -307,10 +307,14 @@ async function landscape(browser) {
   await page.waitForTimeout(1000);
   await page.screenshot({ path: landscapeShot });
   await page.setViewportSize({ width: 400, height: 800 });
-  await page.waitForTimeout(500);
-  const narrow = await sizes();
-  check("the canvas follows a resize", narrow.bufferWidth === 800 && narrow.bufferHeight === 1600,
-        describe(narrow));
+  // The buffer follows in the game's next frame, which a loaded machine may take a while to run.
+  let narrow = await sizes();
+  const followed = () => narrow.bufferWidth === 800 && narrow.bufferHeight === 1600;
+  for (const end = Date.now() + 10000; !followed() && Date.now() < end;) {
+    await page.waitForTimeout(100);
+    narrow = await sizes();
+  }
+  check("the canvas follows a resize", followed(), describe(narrow));
   await context.close();
   return heard;
 }
