@@ -3,7 +3,8 @@
 // previous level already gone, and replacing one level by the next as a reload does; the first
 // level start of a process with the next frame's catch-up (goal 1 ms); and the heap allocations
 // (counted at malloc) of a Continue's level start, which asks for the level twice in its frame,
-// against the same start building it twice as it did before (goal: half).
+// against the same start building it twice as it did before (goal: half). Every template is
+// built before anything is measured: the figures are instantiation, not loading.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -14,6 +15,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Goals.h"
+#include "engine/serial/AssetDatabase.h"
 #include "game/core/GameManager.h"
 #include "tests/game/e2e/InProcessProgram.h"
 #include "tests/game/e2e/LevelSizes.h"
@@ -38,6 +40,10 @@ struct FirstScreen {
         largest = e2e::LargestLevel(*worlds);
         if (largest < 0) worlds = nullptr;
         if (worlds) blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
+        // Templates are built ahead over the first page's frames; building them is loading,
+        // not a level start, so the measured frames begin once that is over.
+        if (auto* assets = run.world->FindModule<engine::AssetDatabase>())
+            run.RunUntil([assets] { return !assets->Prefetching(); }, 600);
     }
     // False, with the reason given to the benchmark, when there is nothing to measure.
     bool Ready(benchmark::State& state) const {

@@ -2,7 +2,8 @@
 // storeys, templates/bench/TallTerrace) and of the largest shipped level: CPU time of each frame
 // of play by the number of blocks already placed (0-19, 20-39, 40-59, 60 and more), the share
 // of dynamic bodies awake then, and heap allocations per frame of steady play (from a block's
-// landing to the next block's coming) counted at malloc for the whole process.
+// landing to the next block's coming, the frame that ends the level apart) counted at malloc for
+// the whole process, beside the allocations of the other kinds of frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -144,14 +145,22 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         double awake = 0, dynamic = 0;
     };
     std::vector<Bucket> byHeight(4);
-    std::vector<double> seconds, allocations, steadyAllocations;
+    std::vector<double> seconds, allocations;
     seconds.reserve(static_cast<size_t>(state.max_iterations));
     allocations.reserve(static_cast<size_t>(state.max_iterations));
-    steadyAllocations.reserve(static_cast<size_t>(state.max_iterations));
     int placed = 0, plays = 1;
-    // Steady play: the frames after a block's landing and before the next block comes.
+    // Each frame of play is one of these; steady play is the frames after a block's landing and
+    // before the next block comes, the frames of landing, coming and the level's end apart.
+    enum Kind { kSteady, kLanding, kSpawn, kLevelEnd, kOther, kKinds };
+    static constexpr const char* kKindNames[kKinds] = {"steady", "landing", "spawn", "end",
+                                                       "other"};
+    double kindFrames[kKinds] = {}, kindAllocations[kKinds] = {};
     bool landed = false;
     size_t blocksInPlay = 0;
+    // CRANEHOUSE_BENCH_ALLOC_STACKS=steady (or landing, spawn, end, other, all): the call stacks
+    // of the allocations in frames of that kind are printed at the end.
+    const char* stacksIn = std::getenv("CRANEHOUSE_BENCH_ALLOC_STACKS");
+    const std::string stacksOf = stacksIn ? stacksIn : "";
     for (auto _ : state) {
         // Won or lost: the same level again, outside the measured frame.
         if (!InPlay()) {
@@ -164,10 +173,13 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
             }
             landed = false;
         }
+        const size_t stacksBefore = benchsupport::gStackCount.load();
+        if (stacksIn) benchsupport::RecordingStacks(true);
         const uint64_t allocationsBefore = benchsupport::HeapAllocations();
         const double start = ThreadSeconds();
         run->world->Step(e2e::InProcessProgram::kFrame);
         const double spent = ThreadSeconds() - start;
+        benchsupport::RecordingStacks(false);
         const auto allocated =
             static_cast<double>(benchsupport::HeapAllocations() - allocationsBefore);
         state.SetIterationTime(spent);
@@ -175,10 +187,20 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         const size_t eventsBefore = run->events.size();
         run->ReadTrace();
         const size_t blocksNow = BlockCount(*run->world);
-        bool steady = landed && blocksNow <= blocksInPlay;
+        bool landing = false;
         for (size_t e = eventsBefore; e < run->events.size(); ++e)
-            if (run->events[e]["event"] == "block_landed") landed = true, steady = false;
+            landing = landing || run->events[e]["event"] == "block_landed";
+        const Kind kind = !InPlay()                  ? kLevelEnd
+                          : landing                  ? kLanding
+                          : blocksNow > blocksInPlay ? kSpawn
+                          : landed                   ? kSteady
+                                                     : kOther;
+        if (landing) landed = true;
         if (blocksNow > blocksInPlay) landed = false;  // the next block has come
+        kindFrames[kind] += 1;
+        kindAllocations[kind] += allocated;
+        if (stacksOf != "all" && stacksOf != kKindNames[kind])
+            benchsupport::gStackCount.store(stacksBefore);
         blocksInPlay = blocksNow;
         if (seconds.size() % 30 == 0) placed = PlacedBlocks(*run->world);
         Bucket& bucket = byHeight[size_t(std::min(placed / kBucketBlocks, 3))];
@@ -188,12 +210,13 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         bucket.awake += awake;
         seconds.push_back(spent);
         allocations.push_back(allocated);
-        if (steady) steadyAllocations.push_back(allocated);
     }
     const double frames = static_cast<double>(allocations.size());
-    double total = 0, withAny = 0, steadyTotal = 0;
+    double total = 0, withAny = 0;
     for (double a : allocations) total += a, withAny += a > 0;
-    for (double a : steadyAllocations) steadyTotal += a;
+    auto perFrame = [&](int kind) {
+        return kindFrames[kind] > 0 ? kindAllocations[kind] / kindFrames[kind] : 0;
+    };
     state.counters["level"] = level;
     state.counters["blocks"] = static_cast<double>(blocks);
     state.counters["plays"] = plays;
@@ -202,7 +225,7 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
     state.counters["max_us"] = Percentile(seconds, 1.0) * 1e6;
     state.counters["allocs_per_frame"] = frames > 0 ? total / frames : 0;
     state.counters["frames_allocating_pct"] = frames > 0 ? 100 * withAny / frames : 0;
-    state.counters["steady_frames"] = static_cast<double>(steadyAllocations.size());
+    state.counters["steady_frames"] = kindFrames[kSteady];
     for (size_t b = 0; b < byHeight.size(); ++b) {
         const std::string range = std::to_string(b * kBucketBlocks) +
                                   (b == 3 ? "+" : "-" + std::to_string(b * kBucketBlocks + 19));
@@ -220,10 +243,23 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
                            Percentile(bucket.seconds, 0.5) * 1e6, kFrameGoalMicroseconds, "us");
     }
     benchsupport::Goal(name + ": heap allocations per frame, landing to next block",
-                       steadyAllocations.empty() ? 0 : steadyTotal / double(steadyAllocations.size()),
-                       0, "");
+                       perFrame(kSteady), 0, "");
+    std::printf("%s: heap allocations per frame of each kind (frames):", name.c_str());
+    for (int k = 0; k < kKinds; ++k)
+        std::printf(" %s %.2f (%.0f)", kKindNames[k], perFrame(k), kindFrames[k]);
+    // The level's end follows its last landing; until it was told apart, it counted as steady.
+    std::printf("\n%s: with the frames that end the level counted as steady, %.2f\n", name.c_str(),
+                kindFrames[kSteady] + kindFrames[kLevelEnd] > 0
+                    ? (kindAllocations[kSteady] + kindAllocations[kLevelEnd]) /
+                          (kindFrames[kSteady] + kindFrames[kLevelEnd])
+                    : 0);
     std::printf("%s: %.2f heap allocations per frame over all frames of play\n", name.c_str(),
                 frames > 0 ? total / frames : 0);
+    if (stacksIn) {
+        std::fprintf(stderr, "== %s: stacks of allocations in %s frames\n", name.c_str(), stacksIn);
+        benchsupport::PrintStacks();
+        benchsupport::gStackCount.store(0);
+    }
 }
 
 void BM_SelfPlayTallFixture(benchmark::State& state) {

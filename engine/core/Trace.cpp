@@ -2,13 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/core/World.h"
 
 namespace engine {
 
-std::string JsonQuote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
+namespace {
+
+void AppendJsonQuoted(std::string& out, std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
@@ -29,12 +31,20 @@ std::string JsonQuote(std::string_view text) {
                 break;
             default:
                 if (c < 0x20)
-                    out += fmt::format("\\u{:04x}", c);
+                    fmt::format_to(std::back_inserter(out), "\\u{:04x}", c);
                 else
                     out += static_cast<char>(c);
         }
     }
     out += '"';
+}
+
+}  // namespace
+
+std::string JsonQuote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendJsonQuoted(out, text);
     return out;
 }
 
@@ -57,10 +67,14 @@ void Trace::Write(std::string_view event, std::initializer_list<Field> fields) {
     if (!_file) return;
     _wroteAny = true;
     _lastLineFrame = GetWorld().GetTime().FrameCount();
-    std::string line = fmt::format("{{\"frame\":{},\"event\":{}", _lastLineFrame, JsonQuote(event));
+    // One line buffer kept between writes: a line written allocates nothing once it has grown.
+    std::string& line = _line;
+    line.clear();
+    fmt::format_to(std::back_inserter(line), "{{\"frame\":{},\"event\":", _lastLineFrame);
+    AppendJsonQuoted(line, event);
     for (const auto& [name, value] : fields) {
         line += ',';
-        line += JsonQuote(name);
+        AppendJsonQuoted(line, name);
         line += ':';
         std::visit(
             [&line](const auto& v) {
@@ -68,9 +82,9 @@ void Trace::Write(std::string_view event, std::initializer_list<Field> fields) {
                 if constexpr (std::is_same_v<V, bool>)
                     line += v ? "true" : "false";
                 else if constexpr (std::is_arithmetic_v<V>)
-                    line += fmt::format("{}", v);
+                    fmt::format_to(std::back_inserter(line), "{}", v);
                 else
-                    line += JsonQuote(v);
+                    AppendJsonQuoted(line, v);
             },
             value);
     }

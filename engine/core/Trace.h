@@ -34,6 +34,7 @@ private:
     std::FILE* _file = nullptr;
     bool _wroteAny = false;
     uint64_t _lastLineFrame = 0;
+    std::string _line;
 };
 
 // JSON string literal with the needed escapes.

@@ -101,13 +101,21 @@ void World::RunList(List list, void (Component::*hook)()) {
 }
 
 void World::RunPendingStarts() {
+    if (_pendingStarts.empty()) return;
     const uint64_t frame = _time.FrameCount();
-    std::vector<Ref<Component>> due;
-    auto it = std::stable_partition(
-        _pendingStarts.begin(), _pendingStarts.end(),
-        [frame](const Ref<Component>& c) { return c && c->_liveSinceFrame >= frame; });
-    due.assign(std::make_move_iterator(it), std::make_move_iterator(_pendingStarts.end()));
-    _pendingStarts.erase(it, _pendingStarts.end());
+    // Those due move, in order, to a list kept between frames (taken out while it runs, in
+    // case a start leads here again): a steady frame allocates nothing.
+    std::vector<Ref<Component>> due = std::move(_dueStarts);
+    due.clear();
+    size_t kept = 0;
+    for (auto& ref : _pendingStarts) {
+        if (ref && ref->_liveSinceFrame >= frame)
+            _pendingStarts[kept++] = std::move(ref);
+        else
+            due.push_back(std::move(ref));
+    }
+    _pendingStarts.erase(_pendingStarts.begin() + static_cast<std::ptrdiff_t>(kept),
+                         _pendingStarts.end());
     for (auto& ref : due) {
         Component* c = ref.Get();
         if (!c) continue;
@@ -117,6 +125,8 @@ void World::RunPendingStarts() {
         c->_started = true;
         c->OnStart();
     }
+    due.clear();
+    if (due.capacity() > _dueStarts.capacity()) _dueStarts = std::move(due);
 }
 
 void World::AddToList(List list, Component& component) {

@@ -172,6 +172,7 @@ private:
     bool _listHoles = false;
     int _iterating = 0;
     std::vector<Ref<Component>> _pendingStarts;
+    std::vector<Ref<Component>> _dueStarts;  // RunPendingStarts' list, kept for its capacity
 
     struct PendingDestroy {
         Ref<Object> object;

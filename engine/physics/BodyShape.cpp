@@ -11,8 +11,9 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
-#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/ColliderDesc.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletPool.h"
 #include "engine/physics/internal/ConvexHull.h"
 #include "engine/physics/internal/ValueChecks.h"
 
@@ -49,6 +50,38 @@ BoxSize BoxSizeOf(const ColliderDesc& c, const Vec3& size) {
     return {half, std::min(kDefaultMargin, thinnest * 0.2f)};
 }
 
+struct CapsuleSizes {
+    float radius, cylinder;
+};
+CapsuleSizes CapsuleSize(const ColliderDesc& c, const Vec3& size) {
+    const float r = std::max(c.radius * std::max(size.x, size.z), kMinSize);
+    // Height counts the caps; shorter than two radii leaves a sphere.
+    return {r, std::max(c.height * size.y - 2 * r, 0.0f)};
+}
+
+float SphereRadius(const ColliderDesc& c, const Vec3& size) {
+    return std::max(c.radius * std::max({size.x, size.y, size.z}), kMinSize);
+}
+
+// A child's share of the body's mass follows its volume.
+btScalar MassShare(float volume, float totalVolume, size_t children) {
+    return totalVolume > 1e-9f ? volume / totalVolume : 1.0f / float(children);
+}
+
+// Puts the compound's origin at the centre of mass of its children (at `poseOf(i)` in the
+// object's frame) along their principal axes; returns that frame.
+template <class PoseOf>
+btTransform SettleCompound(btCompoundShape& compound, const btScalar* masses, PoseOf poseOf,
+                           btVector3& unitInertia) {
+    btTransform principal;
+    compound.calculatePrincipalAxisTransform(masses, principal, unitInertia);
+    const btTransform toBody = principal.inverse();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        compound.updateChildTransform(i, toBody * poseOf(size_t(i)), false);
+    compound.recalculateLocalAabb();
+    return principal;
+}
+
 // Where a collider's shape sits in the body object's frame. Exact for unrotated colliders or
 // uniform scale; a rotated collider under non-uniform scale would shear, which no shape can
 // follow. `scaledOffset` is the shape's origin in the collider's scaled frame (a hull's
@@ -57,6 +90,62 @@ btTransform ChildPose(const ColliderDesc& c, const Vec3& bodyScale, const btVect
     const btQuaternion rotation = ToBt(glm::normalize(c.rotation));
     const btVector3 local = ToBt(c.position) + quatRotate(rotation, ToBt(c.center * c.scale));
     return btTransform(rotation, local * ToBt(bodyScale) + quatRotate(rotation, scaledOffset));
+}
+
+// Whether a collider of this kind can be given another size in the Bullet shape it has, and its
+// values are ones Build accepts.
+bool RefitsInPlace(const ColliderDesc& c, const btCollisionShape& shape) {
+    if (!IsFinite(c.position) || !IsFinite(c.rotation) || !IsFinite(c.scale) ||
+        !IsFinite(c.center) || glm::length(c.rotation) < 1e-6f)
+        return false;
+    switch (c.type) {
+        case ShapeType::Box:
+            return shape.getShapeType() == BOX_SHAPE_PROXYTYPE && IsFinite(c.halfExtents) &&
+                   !glm::any(glm::lessThanEqual(c.halfExtents, Vec3(0)));
+        case ShapeType::Sphere:
+            return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE && IsFinite(c.radius) &&
+                   c.radius > 0;
+        case ShapeType::Capsule:
+            return shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE && IsFinite(c.radius) &&
+                   c.radius > 0 && IsFinite(c.height) && c.height >= 0;
+        case ShapeType::ConvexHull:
+            break;  // hulls come from the cache
+    }
+    return false;
+}
+
+// Gives `shape` (of the collider's kind) the size Build would make it at `bodyScale`, bit for
+// bit, and says where it sits, how much room it takes and its thinnest half size.
+void RefitChild(const ColliderDesc& c, const Vec3& bodyScale, btCollisionShape& shape,
+                btTransform& pose, float& volume, float& thinnestHalf) {
+    const Vec3 size = glm::abs(bodyScale * c.scale);
+    if (c.type == ShapeType::Box) {
+        const BoxSize boxSize = BoxSizeOf(c, size);
+        const Vec3 half = boxSize.half;
+        // Made as Build makes a box, so that the sizes it keeps are the same floats.
+        btBoxShape made(ToBt(half));
+        made.setMargin(boxSize.margin);
+        auto& box = static_cast<btBoxShape&>(shape);
+        box.setMargin(made.getMargin());
+        box.setImplicitShapeDimensions(made.getImplicitShapeDimensions());
+        volume = 8 * half.x * half.y * half.z;
+        thinnestHalf = std::min({half.x, half.y, half.z});
+    } else if (c.type == ShapeType::Sphere) {
+        const float r = SphereRadius(c, size);
+        static_cast<btSphereShape&>(shape).setUnscaledRadius(r);
+        volume = 4.0f / 3.0f * kPi * r * r * r;
+        thinnestHalf = r;
+    } else {
+        const auto [r, cylinder] = CapsuleSize(c, size);
+        // A capsule's margin is its radius and its own setMargin ignores a new one.
+        const btCapsuleShape made(r, cylinder);
+        auto& capsule = static_cast<btCapsuleShape&>(shape);
+        capsule.setImplicitShapeDimensions(made.getImplicitShapeDimensions());
+        capsule.btConvexInternalShape::setMargin(made.getMargin());
+        volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
+        thinnestHalf = r;
+    }
+    pose = ChildPose(c, bodyScale, btVector3(0, 0, 0));
 }
 
 Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHullCache& hulls) {
@@ -86,7 +175,7 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
             if (!IsFinite(c.radius) || c.radius <= 0)
                 return Result<Child>::Fail(
                     fmt::format("radius must be positive, got {}", c.radius));
-            const float r = std::max(c.radius * std::max({size.x, size.y, size.z}), kMinSize);
+            const float r = SphereRadius(c, size);
             child.volume = 4.0f / 3.0f * kPi * r * r * r;
             child.thinnestHalf = r;
             child.shape = std::make_unique<btSphereShape>(r);
@@ -99,9 +188,7 @@ Result<Child> MakeChild(const ColliderDesc& c, const Vec3& bodyScale, ConvexHull
             if (!IsFinite(c.height) || c.height < 0)
                 return Result<Child>::Fail(
                     fmt::format("height must not be negative, got {}", c.height));
-            const float r = std::max(c.radius * std::max(size.x, size.z), kMinSize);
-            // Height counts the caps; shorter than two radii leaves a sphere.
-            const float cylinder = std::max(c.height * size.y - 2 * r, 0.0f);
+            const auto [r, cylinder] = CapsuleSize(c, size);
             child.volume = kPi * r * r * cylinder + 4.0f / 3.0f * kPi * r * r * r;
             child.thinnestHalf = r;
             child.shape = std::make_unique<btCapsuleShape>(r, cylinder);
@@ -140,7 +227,7 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     if (!IsFinite(scale)) return R::Fail(fmt::format("scale {} is not finite", ToText(scale)));
 
     std::unique_ptr<BodyShape> out(new BodyShape());
-    std::vector<Child> children;
+    std::vector<Child, internal::PoolAllocator<Child>> children;
     children.reserve(colliders.size());
     for (size_t i = 0; i < colliders.size(); ++i) {
         auto child = MakeChild(colliders[i], scale, hulls);
@@ -164,25 +251,56 @@ Result<std::unique_ptr<BodyShape>> BodyShape::Build(std::span<const ColliderDesc
     }
 
     auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+    for (const auto& c : children) compound->addChildShape(c.pose, c.shape.get());
     float totalVolume = 0;
     for (const auto& c : children) totalVolume += c.volume;
-    std::vector<btScalar> masses;
-    for (const auto& c : children) {
-        compound->addChildShape(c.pose, c.shape.get());
-        masses.push_back(totalVolume > 1e-9f ? c.volume / totalVolume
-                                             : 1.0f / float(children.size()));
-    }
-    btTransform principal;
-    compound->calculatePrincipalAxisTransform(masses.data(), principal, out->_unitInertia);
-    const btTransform toBody = principal.inverse();
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        compound->updateChildTransform(i, toBody * children[size_t(i)].pose, false);
-    compound->recalculateLocalAabb();
-    out->_centerOfMass = principal;
+    std::vector<btScalar, internal::PoolAllocator<btScalar>> masses;
+    masses.reserve(children.size());
+    for (const auto& c : children)
+        masses.push_back(MassShare(c.volume, totalVolume, children.size()));
+    out->_centerOfMass = SettleCompound(
+        *compound, masses.data(), [&](size_t i) { return children[i].pose; }, out->_unitInertia);
     out->_shape = compound.get();
     out->_compound = std::move(compound);
+    out->_children.reserve(children.size());
     for (auto& c : children) out->_children.push_back(std::move(c.shape));
     return out;
+}
+
+bool BodyShape::CanRefit(std::span<const ColliderDesc> colliders, const Vec3& scale) const {
+    if (!IsFinite(scale) || colliders.size() != _children.size() ||
+        colliders.size() > kMaxRefitChildren)
+        return false;
+    for (size_t i = 0; i < colliders.size(); ++i)
+        if (!RefitsInPlace(colliders[i], *_children[i])) return false;
+    return true;
+}
+
+void BodyShape::Refit(std::span<const ColliderDesc> colliders, const Vec3& scale) {
+    btTransform poses[kMaxRefitChildren];
+    float volumes[kMaxRefitChildren];
+    float thinnest[kMaxRefitChildren] = {};
+    const size_t count = colliders.size();
+    for (size_t i = 0; i < count; ++i)
+        RefitChild(colliders[i], scale, *_children[i], poses[i], volumes[i], thinnest[i]);
+    _thinnestHalfSize = thinnest[0];
+    for (size_t i = 0; i < count; ++i) _thinnestHalfSize = std::min(_thinnestHalfSize, thinnest[i]);
+    if (!_compound) {
+        _centerOfMass = poses[0];
+        _shape->calculateLocalInertia(1, _unitInertia);
+        return;
+    }
+    // Taken out and put back in order: the compound's tree of children is then built as Build
+    // builds it, so collisions visit the children in the same order.
+    for (int i = _compound->getNumChildShapes() - 1; i >= 0; --i)
+        _compound->removeChildShapeByIndex(i);
+    for (size_t i = 0; i < count; ++i) _compound->addChildShape(poses[i], _children[i].get());
+    float totalVolume = 0;
+    for (size_t i = 0; i < count; ++i) totalVolume += volumes[i];
+    btScalar masses[kMaxRefitChildren];
+    for (size_t i = 0; i < count; ++i) masses[i] = MassShare(volumes[i], totalVolume, count);
+    _centerOfMass = SettleCompound(
+        *_compound, masses, [&](size_t i) { return poses[i]; }, _unitInertia);
 }
 
 bool BodyShape::Rescale(std::span<const ColliderDesc> colliders, const Vec3& scale) {

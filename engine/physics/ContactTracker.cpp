@@ -28,6 +28,18 @@ bool Touching(const btPersistentManifold& m, float touchDistance) {
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+    // Room for a tall house and its furniture from the start: growing to it would allocate in
+    // the steps just after landings, one doubling at a time.
+    constexpr size_t kPairs = 512;
+    _found.reserve(kPairs);
+    _points.reserve(4 * kPairs);
+    _pairs.reserve(kPairs);
+    _pointCounts.reserve(kPairs);
+    _keys.reserve(kPairs);
+    _previousKeys.reserve(kPairs);
+}
+
 void ContactTracker::Clear() {
     _found.clear();
     _points.clear();

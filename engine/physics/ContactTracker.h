@@ -14,6 +14,7 @@ namespace engine {
 // reused, so a steady scene allocates nothing.
 class ContactTracker {
 public:
+    ContactTracker();
     // Reads every manifold of the step just taken. Points farther apart than touchDistance
     // don't count as touching.
     void Gather(btDispatcher& dispatcher, float touchDistance);

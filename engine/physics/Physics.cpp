@@ -279,8 +279,7 @@ void Physics::Rebuild(Entry& entry) {
 
 void Physics::CreateBodyFor(Entry& entry) {
     const Transform& root = *entry.transform;
-    BodyDesc desc;
-    desc.colliders = _descs;
+    BodyDesc desc;  // its colliders are _descs, passed beside it rather than copied
     desc.position = root.Position();
     desc.rotation = root.Rotation();
     desc.scale = entry.scale;
@@ -297,14 +296,13 @@ void Physics::CreateBodyFor(Entry& entry) {
         desc.collisionEnabled = rb->_detectCollisions;
         desc.continuous = rb->_continuous;
     }
-    auto body = _bodies.CreateBody(desc);
+    auto body = _bodies.CreateBody(desc, _descs);
     if (!body && !_bodies.CheckShape(_descs, entry.scale)) {
         // The colliders, not the rigidbody's settings: leave out the ones at fault.
         DropFaultyColliders(entry);
         if (_descs.empty()) return;
-        desc.colliders = _descs;
         desc.isTrigger = AllTriggers(entry);
-        body = _bodies.CreateBody(desc);
+        body = _bodies.CreateBody(desc, _descs);
     }
     if (!body && entry.rigidbody) {
         // Bad rigidbody settings from a file: say so and simulate with the defaults.
@@ -314,7 +312,7 @@ void Physics::CreateBodyFor(Entry& entry) {
         desc.mass = defaults.mass;
         desc.drag = defaults.drag;
         desc.angularDrag = defaults.angularDrag;
-        body = _bodies.CreateBody(desc);
+        body = _bodies.CreateBody(desc, _descs);
     }
     if (!body) {
         GetWorld().Log().Error(PathOf(root) + ": " + body.ErrorMessage());

@@ -54,6 +54,24 @@ btVector3 Factor(uint32_t constraints, uint32_t x, uint32_t y, uint32_t z) {
             constraints & z ? 0.0f : 1.0f};
 }
 
+// Bullet's solver grows its work arrays to the largest step so far, and a growing house makes a
+// new largest step now and then, in the steps after a landing: they have room for a tall house's
+// awake part from the start (what they hold, and so the simulation, is the same).
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    ReservedSolver() {
+        constexpr int kBodies = 256, kContacts = 1024, kJointRows = 256;
+        m_tmpSolverBodyPool.reserve(kBodies);
+        m_tmpSolverContactConstraintPool.reserve(kContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+        m_orderTmpConstraintPool.reserve(kContacts);
+        m_orderFrictionConstraintPool.reserve(kContacts);
+        m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
+        m_orderNonContactConstraintPool.reserve(kJointRows);
+        m_tmpConstraintSizesPool.reserve(kJointRows);
+    }
+};
+
 // Bullet keeps a step's predicted contacts of swept bodies until the next step and does not
 // drop them when a body leaves the world, so they would still name a destroyed body.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -171,9 +189,11 @@ struct BoxOverlap : btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 struct PhysicsWorld::Body : BodyTag {
+    BT_DECLARE_ALIGNED_ALLOCATOR();  // from the pool, as its Bullet parts
     std::unique_ptr<BodyShape> shape;
     std::unique_ptr<btRigidBody> rigid;
-    std::vector<ColliderDesc> colliders;  // kept for SetShape-free rebuilds
+    // Kept for SetShape-free rebuilds.
+    std::vector<ColliderDesc, internal::PoolAllocator<ColliderDesc>> colliders;
     Vec3 scale{1};
     BodyType type = BodyType::Dynamic;
     float mass = 1;
@@ -203,7 +223,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<ReservedSolver>();
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                              _configuration.get());
     _world->setGravity(ToBt(_settings.gravity));
@@ -237,6 +257,11 @@ btRigidBody* PhysicsWorld::RigidOf(BodyHandle handle, btTransform& centerOfMass)
 }
 
 Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    return CreateBody(desc, desc.colliders);
+}
+
+Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc,
+                                            std::span<const ColliderDesc> colliders) {
     using R = Result<BodyHandle>;
     if (auto ok = CheckPose("body", desc.position, desc.rotation); !ok) return R(ok.GetError());
     if (auto ok = CheckMass("body", desc.mass); !ok) return R(ok.GetError());
@@ -247,7 +272,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
                 "body: drag, angular drag, friction and restitution must not be negative, got "
                 "{}, {}, {}, {}",
                 desc.drag, desc.angularDrag, desc.friction, desc.restitution));
-    auto shape = BodyShape::Build(desc.colliders, desc.scale, *_hulls);
+    auto shape = BodyShape::Build(colliders, desc.scale, *_hulls);
     if (!shape) return R::Fail("body: " + shape.ErrorMessage());
 
     uint32_t index;
@@ -266,7 +291,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc) {
     body.layer = desc.layer;
     body.trigger = desc.isTrigger;
     body.shape = std::move(shape.Value());
-    body.colliders = desc.colliders;
+    body.colliders.assign(colliders.begin(), colliders.end());
     body.scale = desc.scale;
     body.type = desc.type;
     body.mass = desc.mass;
@@ -620,13 +645,25 @@ Result<void> PhysicsWorld::SetShape(BodyHandle handle, std::span<const ColliderD
     // The shape it has already: nothing changes and nothing wakes.
     if (sameColliders && scale == body->scale) return {};
     if (sameColliders && RescaleInPlace(*body, colliders, scale)) return {};
-    auto shape = BodyShape::Build(colliders, scale, *_hulls);
-    if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
+    // The same colliders at another scale (a compound piece growing into view, every step): its
+    // shapes take the new size in place, to the floats a new shape would have, and the body
+    // leaves and rejoins the world as with a new shape, so the simulation goes as it would.
+    const bool refit = sameColliders && body->shape->CanRefit(colliders, scale);
+    std::unique_ptr<BodyShape> built;
+    if (!refit) {
+        auto shape = BodyShape::Build(colliders, scale, *_hulls);
+        if (!shape) return Result<void>::Fail("SetShape: " + shape.ErrorMessage());
+        built = std::move(shape.Value());
+    }
     const btTransform object = body->ObjectTransform();
     WakeTouching(*body);
     Remove(*body);
-    body->shape = std::move(shape.Value());
-    body->colliders.assign(colliders.begin(), colliders.end());
+    if (refit) {
+        body->shape->Refit(colliders, scale);
+    } else {
+        body->shape = std::move(built);
+        body->colliders.assign(colliders.begin(), colliders.end());
+    }
     body->scale = scale;
     body->rigid->setCollisionShape(body->shape->Shape());
     body->rigid->setCenterOfMassTransform(object * body->shape->CenterOfMass());

@@ -49,6 +49,8 @@ public:
 
     // --- Bodies
     Result<BodyHandle> CreateBody(const BodyDesc& desc);
+    // The same with these colliders in place of the description's own.
+    Result<BodyHandle> CreateBody(const BodyDesc& desc, std::span<const ColliderDesc> colliders);
     // Takes effect at once, also from inside a contact callback; bodies resting on it wake.
     void DestroyBody(BodyHandle body);
     bool IsAlive(BodyHandle body) const;

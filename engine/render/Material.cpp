@@ -20,9 +20,12 @@ Material::Material(ShaderKind shader, std::string name) : Object(std::move(name)
     SetInt("_Mode", 0);
 }
 
+Material::Material(ShaderKind shader, std::string name, const Material& source)
+    : Object(std::move(name)), _shader(shader), _properties(source._properties) {}
+
 std::unique_ptr<Material> Material::CopyOf(const Material& source) {
-    auto copy = std::make_unique<Material>(source._shader, source.Name());
-    copy->_properties = source._properties;
+    // Made straight from the source's properties: no defaults set first and then overwritten.
+    std::unique_ptr<Material> copy(new Material(source._shader, source.Name(), source));
     copy->_keywords = source._keywords;
     copy->_tags = source._tags;
     copy->_renderQueue = source._renderQueue;

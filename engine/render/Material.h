@@ -72,6 +72,7 @@ public:
     std::string GetTag(std::string_view tag, std::string_view fallback = {}) const;
 
 private:
+    Material(ShaderKind shader, std::string name, const Material& propertiesOf);
     MaterialProperty* Find(std::string_view name);
     const MaterialProperty* Find(std::string_view name) const;
     void Set(std::string_view name, decltype(MaterialProperty::value) value);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Finite.h"
@@ -55,6 +56,10 @@ void ParticleBurst::Emit(int count) {
     const ParticleSettings& s = _settings;
     const Quat aim = _rotation * FromToRotation(vec3::Forward, glm::normalize(s.direction));
     const float cosCone = std::cos(s.coneAngle * kDeg2Rad);
+    // Room for the whole burst at once, not one doubling after another.
+    const size_t wanted = std::min(_particles.size() + size_t(std::max(count, 0)),
+                                   size_t(std::max(s.maxParticles, 0)));
+    if (wanted > _particles.capacity()) _particles.reserve(wanted);
     for (int i = 0; i < count && static_cast<int>(_particles.size()) < s.maxParticles; ++i) {
         // Uniform over the spherical cap round +z, then turned onto the emit direction.
         const float z = Uniform(cosCone, 1);

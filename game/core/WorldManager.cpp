@@ -6,6 +6,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameTrace.h"
 #include "game/core/Level.h"
+#include "game/core/LevelHulls.h"
 #include "game/interior/FurnitureData.h"
 #include "game/interior/FurnituresController.h"
 
@@ -60,7 +61,16 @@ void WorldManager::OnStart() {
 Level* WorldManager::LevelTemplate(size_t entry) {
     if (entry >= _levels.size()) return nullptr;
     auto loaded = _levels[entry].Load(GetWorld().FindModule<engine::AssetDatabase>());
-    if (loaded) return loaded.Value().Get();
+    if (loaded) {
+        // Once per template, when it is first asked for: its level's first start then finds
+        // the hulls made.
+        if (_hullsPrepared.size() < _levels.size()) _hullsPrepared.resize(_levels.size());
+        if (!_hullsPrepared[entry]) {
+            _hullsPrepared[entry] = true;
+            PrepareLevelHulls(GetWorld(), loaded.Value()->Owner());
+        }
+        return loaded.Value().Get();
+    }
     GetWorld().Log().Error("WorldManager: level template " + std::to_string(entry) + ": " +
                            loaded.ErrorMessage());
     return nullptr;

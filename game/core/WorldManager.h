@@ -52,6 +52,7 @@ public:
 private:
     engine::Ref<Level> _debugLevel;
     std::vector<engine::TemplateRef<Level>> _levels;
+    std::vector<bool> _hullsPrepared;  // per entry of _levels
     std::vector<FurnitureData> _furnitureDatas;
     engine::Ref<Level> _currentLevel;
     int _builtIndex = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/physics/ColliderDesc.h"
+#include "engine/physics/internal/BulletPool.h"
 
 class btCollisionShape;
 class btCompoundShape;
@@ -20,6 +21,7 @@ class ConvexHullCache;
 // around that point and `CenterOfMass()` says where it sits in the object's frame.
 class BodyShape {
 public:
+    BT_DECLARE_ALIGNED_ALLOCATOR();  // from the pool, as its Bullet shapes
     // Fails, naming the collider and the value, on descriptions that cannot make a shape.
     // Hulls come from `hulls`, computed there when new.
     static Result<std::unique_ptr<BodyShape>> Build(std::span<const ColliderDesc> colliders,
@@ -29,6 +31,15 @@ public:
     // done, false when this shape cannot (more than one collider, or not a box) and must be
     // built anew. The colliders must be the ones it was built from.
     bool Rescale(std::span<const ColliderDesc> colliders, const Vec3& scale);
+    // Whether `Refit` can give this shape the colliders at another scale: the same number of
+    // colliders, each a box, sphere or capsule in the Bullet shape of its kind, with values Build
+    // accepts. The colliders must be the ones it was built from.
+    bool CanRefit(std::span<const ColliderDesc> colliders, const Vec3& scale) const;
+    // Changes the shapes in place, allocating nothing, to exactly what Build would make of the
+    // colliders at that scale (sizes, child poses, centre of mass, inertia: the same floats), so
+    // a body reshaped either way simulates alike. Only after `CanRefit` said yes.
+    void Refit(std::span<const ColliderDesc> colliders, const Vec3& scale);
+    static constexpr size_t kMaxRefitChildren = 64;
     BodyShape(const BodyShape&) = delete;
     BodyShape& operator=(const BodyShape&) = delete;
 
@@ -44,7 +55,9 @@ public:
 private:
     BodyShape() = default;
 
-    std::vector<std::unique_ptr<btCollisionShape>> _children;
+    std::vector<std::unique_ptr<btCollisionShape>,
+                internal::PoolAllocator<std::unique_ptr<btCollisionShape>>>
+        _children;
     std::unique_ptr<btCompoundShape> _compound;
     btCollisionShape* _shape = nullptr;
     btTransform _centerOfMass = btTransform::getIdentity();

@@ -1,4 +1,7 @@
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
 #include "PhysicsFixture.h"
+#include "engine/physics/internal/BodyShape.h"
 #include "engine/physics/internal/ConvexHull.h"
 
 namespace engine::test {
@@ -127,6 +130,62 @@ TEST(BodyShapeTest, CopiesOfAHullShareItsComputationButNotOtherScales) {
     }
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(world.Step(0.02f).Ok());
     for (const auto& [body, restY] : bodies) EXPECT_NEAR(world.Position(body).y, restY, 0.015f);
+}
+
+TEST(BodyShapeTest, ARefitShapeMatchesOneBuiltAtItsNewScale) {
+    ColliderDesc offsetBox = BoxCollider({0.5f, 0.2f, 0.3f}, {0, 0.4f, 0});
+    offsetBox.position = {0.6f, 0, 0};
+    offsetBox.rotation = glm::angleAxis(0.4f, Vec3(0, 1, 0));
+    ColliderDesc ball = SphereCollider(0.25f);
+    ball.position = {-0.5f, 0.3f, 0.1f};
+    const struct {
+        const char* what;
+        std::vector<ColliderDesc> colliders;
+        bool refits;
+    } cases[] = {
+        {"compound of boxes and a sphere", {offsetBox, BoxCollider({1, 0.1f, 1}), ball}, true},
+        {"one capsule", {CapsuleCollider(0.3f, 1.5f)}, true},
+        {"one sphere", {SphereCollider(0.5f)}, true},
+        {"a hull in a compound",
+         {BoxCollider(Vec3(0.5f)), HullCollider(CubePoints(Vec3(1)))},
+         false},
+    };
+    ConvexHullCache hulls;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grown = BodyShape::Build(c.colliders, Vec3(0.1f), hulls);
+        ASSERT_TRUE(grown.Ok()) << grown.ErrorMessage();
+        BodyShape& shape = *grown.Value();
+        const btCollisionShape* bullet = shape.Shape();
+        for (const Vec3& scale : {Vec3(0.3f), Vec3(0.6f, 0.9f, 0.6f), Vec3(1)}) {
+            SCOPED_TRACE(scale.y);
+            ASSERT_EQ(shape.CanRefit(c.colliders, scale), c.refits);
+            if (!c.refits) continue;
+            shape.Refit(c.colliders, scale);
+            EXPECT_EQ(shape.Shape(), bullet);  // the same Bullet shape, resized
+            auto built = BodyShape::Build(c.colliders, scale, hulls);
+            ASSERT_TRUE(built.Ok());
+            const BodyShape& fresh = *built.Value();
+            const btVector3 com = shape.CenterOfMass().getOrigin();
+            const btVector3 freshCom = fresh.CenterOfMass().getOrigin();
+            const btQuaternion axes = shape.CenterOfMass().getRotation();
+            const btQuaternion freshAxes = fresh.CenterOfMass().getRotation();
+            btVector3 lo, hi, freshLo, freshHi;
+            shape.Shape()->getAabb(btTransform::getIdentity(), lo, hi);
+            fresh.Shape()->getAabb(btTransform::getIdentity(), freshLo, freshHi);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(com[axis], freshCom[axis], 1e-5f);
+                EXPECT_NEAR(shape.UnitInertia()[axis], fresh.UnitInertia()[axis], 1e-5f);
+                EXPECT_NEAR(lo[axis], freshLo[axis], 1e-5f);
+                EXPECT_NEAR(hi[axis], freshHi[axis], 1e-5f);
+            }
+            EXPECT_NEAR(std::abs(axes.dot(freshAxes)), 1, 1e-5f);
+            EXPECT_NEAR(shape.ThinnestHalfSize(), fresh.ThinnestHalfSize(), 1e-6f);
+            EXPECT_NEAR(shape.Shape()->getMargin(), fresh.Shape()->getMargin(), 1e-7f);
+        }
+        // Colliders of another number cannot be fitted in.
+        EXPECT_FALSE(shape.CanRefit({c.colliders.data(), 1}, Vec3(1)) && c.colliders.size() > 1);
+    }
 }
 
 }  // namespace
