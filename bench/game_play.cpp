@@ -154,7 +154,7 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
     enum Kind { kSteady, kLanding, kSpawn, kLevelEnd, kOther, kKinds };
     static constexpr const char* kKindNames[kKinds] = {"steady", "landing", "spawn", "end",
                                                        "other"};
-    double kindFrames[kKinds] = {}, kindAllocations[kKinds] = {};
+    double kindFrames[kKinds] = {}, kindAllocations[kKinds] = {}, kindAllocating[kKinds] = {};
     bool landed = false;
     size_t blocksInPlay = 0;
     // CRANEHOUSE_BENCH_ALLOC_STACKS=steady (or landing, spawn, end, other, all): the call stacks
@@ -199,6 +199,7 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         if (blocksNow > blocksInPlay) landed = false;  // the next block has come
         kindFrames[kind] += 1;
         kindAllocations[kind] += allocated;
+        kindAllocating[kind] += allocated > 0;
         if (stacksOf != "all" && stacksOf != kKindNames[kind])
             benchsupport::gStackCount.store(stacksBefore);
         blocksInPlay = blocksNow;
@@ -244,9 +245,11 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
     }
     benchsupport::Goal(name + ": heap allocations per frame, landing to next block",
                        perFrame(kSteady), 0, "");
-    std::printf("%s: heap allocations per frame of each kind (frames):", name.c_str());
+    std::printf("%s: heap allocations per frame of each kind (frames, share of them allocating):",
+                name.c_str());
     for (int k = 0; k < kKinds; ++k)
-        std::printf(" %s %.2f (%.0f)", kKindNames[k], perFrame(k), kindFrames[k]);
+        std::printf(" %s %.2f (%.0f, %.0f%%)", kKindNames[k], perFrame(k), kindFrames[k],
+                    kindFrames[k] > 0 ? 100 * kindAllocating[k] / kindFrames[k] : 0);
     // The level's end follows its last landing; until it was told apart, it counted as steady.
     std::printf("\n%s: with the frames that end the level counted as steady, %.2f\n", name.c_str(),
                 kindFrames[kSteady] + kindFrames[kLevelEnd] > 0

@@ -5,7 +5,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/internal/BodyShape.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +12,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/BodyShape.h"
+#include "engine/physics/internal/BulletPool.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ int Depth(const Transform& transform) {
 
 // One body: a rigidbody's, or a lone collider's static one.
 struct Physics::Entry {
+    BT_DECLARE_ALIGNED_ALLOCATOR();  // from the physics pool, as its body
     // A collider of the body, and its pose relative to the body's object when it was built.
     struct Part {
         Collider* collider;
@@ -75,8 +77,9 @@ struct Physics::Entry {
     BodyHandle handle;  // null while no collider makes a valid shape
     Rigidbody* rigidbody = nullptr;
     Transform* transform = nullptr;
-    std::vector<Part> parts;
-    std::vector<int> shapeParts;  // the part of each collider the body was built from
+    std::vector<Part, internal::PoolAllocator<Part>> parts;
+    // The part of each collider the body was built from.
+    std::vector<int, internal::PoolAllocator<int>> shapeParts;
     uint32_t seenVersion = 0;
     Vec3 scale{1};
     int layer = 0;
@@ -90,6 +93,7 @@ struct Physics::Entry {
 
 Physics::Physics(World& world) : WorldModule(world) {
     RegisterPhysicsComponents(world);
+    _entries.reserve(512);  // as the world's body slots
 }
 
 Physics::~Physics() {
@@ -167,8 +171,10 @@ void Physics::AddRigidbody(Rigidbody& body) {
     if (body._entry >= 0) return;
     Entry& entry = NewEntry(&body, body.GetTransform());
     body._entry = int(entry.index);
-    // Take over the colliders below that now have this as their nearest rigidbody.
-    std::vector<Collider*> below;
+    // Take over the colliders below that now have this as their nearest rigidbody. The list is
+    // kept between calls (taken out while in use).
+    std::vector<Collider*> below = std::move(_collidersBelow);
+    below.clear();
     body.Owner().GetComponentsInChildren(below);
     for (Collider* collider : below) {
         if (collider->_entry < 0 || ClaimingRigidbody(*collider) != &body) continue;
@@ -176,6 +182,7 @@ void Physics::AddRigidbody(Rigidbody& body) {
         collider->_entry = int(entry.index);
         entry.parts.push_back({collider});
     }
+    _collidersBelow = std::move(below);
     Rebuild(entry);
 }
 

@@ -116,6 +116,7 @@ private:
     std::vector<RaycastHit> _rayHits;
     std::vector<OverlapHit> _overlapHits;
     std::vector<ColliderDesc> _descs;
+    std::vector<Collider*> _collidersBelow;
 };
 
 // Lets scene files name the physics components.

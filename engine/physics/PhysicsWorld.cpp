@@ -231,6 +231,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _world->setForceUpdateAllAabbs(false);
     _world->getSolverInfo().m_numIterations = std::max(_settings.solverIterations, 1);
     _joints = std::make_unique<JointTable>(*_world);
+    // Room for a level's bodies: a piece that gets its body in steady play finds a slot.
+    constexpr size_t kBodies = 512;
+    _slots.reserve(kBodies);
+    _stirred.reserve(kBodies);
 }
 
 PhysicsWorld::~PhysicsWorld() {

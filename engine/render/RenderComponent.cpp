@@ -59,6 +59,14 @@ std::vector<Material*> RenderComponent::Materials() {
 }
 
 Material* RenderComponent::GetMaterial() {
+    // Once every slot holds a copy of its own, as after the first call, Materials() would make
+    // nothing: read the first slot without building the list (a tint set every frame).
+    const bool settled =
+        !_materials.empty() && std::all_of(_materials.begin(), _materials.end(), [&](auto& slot) {
+            const Material* m = slot.Get();
+            return m ? Owns(m) : !UsesDefaultMaterial();
+        });
+    if (settled) return _materials[0].Get();
     auto all = Materials();
     return all.empty() ? nullptr : all[0];
 }

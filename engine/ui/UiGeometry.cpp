@@ -1,8 +1,15 @@
 #include "engine/ui/UiGeometry.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void UiMesh::AddQuad(const UiQuad& quad) {
+    // A new graphic's first quad takes its room at once, not one push at a time.
+    if (vertices.capacity() < vertices.size() + 4)
+        vertices.reserve(std::max(2 * vertices.capacity(), vertices.size() + 4));
+    if (indices.capacity() < indices.size() + 6)
+        indices.reserve(std::max(2 * indices.capacity(), indices.size() + 6));
     const auto base = static_cast<uint32_t>(vertices.size());
     const Rect& r = quad.rect;
     vertices.push_back({{r.XMin(), r.YMin()}, {quad.uvMin.x, quad.uvMin.y}, quad.color});
