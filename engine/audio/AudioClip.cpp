@@ -9,8 +9,7 @@ namespace engine {
 
 namespace {
 std::unique_ptr<AudioClip> Converted(std::string name, PcmAudio audio, int targetRate) {
-    if (targetRate > 0 && targetRate != audio.sampleRate) audio = ResampleLinear(audio, targetRate);
-    return std::make_unique<AudioClip>(std::move(name), std::move(audio));
+    return std::make_unique<AudioClip>(std::move(name), std::move(audio), targetRate);
 }
 }  // namespace
 
@@ -18,6 +17,7 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
     : Object(std::move(name)),
       _channels(channels),
       _sampleRate(sampleRate),
+      _frames(int64_t(samples.size()) / channels),
       _samples(std::make_shared<const std::vector<float>>(std::move(samples))) {
     assert(channels == 1 || channels == 2);
     assert(sampleRate > 0);
@@ -26,6 +26,29 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
 
 AudioClip::AudioClip(std::string name, PcmAudio audio)
     : AudioClip(std::move(name), audio.channels, audio.sampleRate, std::move(audio.samples)) {}
+
+AudioClip::AudioClip(std::string name, PcmAudio audio, int targetRate)
+    : AudioClip(std::move(name), audio.channels, audio.sampleRate, {}) {
+    if (targetRate <= 0 || targetRate == audio.sampleRate) {
+        _frames = audio.FrameCount();
+        _samples = std::make_shared<const std::vector<float>>(std::move(audio.samples));
+        return;
+    }
+    assert(audio.samples.size() % size_t(audio.channels) == 0);
+    _sampleRate = targetRate;
+    _frames = ResampledFrameCount(audio.FrameCount(), audio.sampleRate, targetRate);
+    _samples.reset();
+    _unconverted = std::move(audio);
+}
+
+const std::shared_ptr<const std::vector<float>>& AudioClip::SharedSamples() const {
+    if (!_samples) {
+        _samples = std::make_shared<const std::vector<float>>(
+            ResampleLinear(_unconverted, _sampleRate).samples);
+        _unconverted = {};
+    }
+    return _samples;
+}
 
 Result<std::unique_ptr<AudioClip>> AudioClip::Load(const std::filesystem::path& path,
                                                    int targetRate) {
@@ -43,7 +66,7 @@ Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::span<const uint8_t> b
 }
 
 Result<void> AudioClip::SaveWav(const std::filesystem::path& path) const {
-    return WavCodec::Save(PcmAudio{_channels, _sampleRate, *_samples}, path);
+    return WavCodec::Save(PcmAudio{_channels, _sampleRate, *SharedSamples()}, path);
 }
 
 }  // namespace engine

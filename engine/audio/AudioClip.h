@@ -19,6 +19,9 @@ public:
     // channels 1 or 2, sampleRate > 0, samples a whole number of frames.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
     AudioClip(std::string name, PcmAudio audio);
+    // At targetRate, converted when its samples are first asked for: a scene names every sound
+    // it may play, and most play long after its first frame, if at all.
+    AudioClip(std::string name, PcmAudio audio, int targetRate);
 
     // Reads a WAV file, named after the file's stem, converted to targetRate (0 keeps the file's
     // rate). Errors name the file and the fault.
@@ -33,15 +36,18 @@ public:
 
     int Channels() const { return _channels; }
     int SampleRate() const { return _sampleRate; }
-    int64_t FrameCount() const { return int64_t(_samples->size()) / _channels; }
+    int64_t FrameCount() const { return _frames; }
     float Length() const { return float(double(FrameCount()) / _sampleRate); }
-    std::span<const float> Samples() const { return *_samples; }
-    const std::shared_ptr<const std::vector<float>>& SharedSamples() const { return _samples; }
+    // The main thread's: the first call may convert the sound.
+    std::span<const float> Samples() const { return *SharedSamples(); }
+    const std::shared_ptr<const std::vector<float>>& SharedSamples() const;
 
 private:
     int _channels;
     int _sampleRate;
-    std::shared_ptr<const std::vector<float>> _samples;
+    int64_t _frames;
+    mutable std::shared_ptr<const std::vector<float>> _samples;
+    mutable PcmAudio _unconverted;  // at its own rate until first asked for
 };
 
 }  // namespace engine

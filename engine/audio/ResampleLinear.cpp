@@ -6,12 +6,16 @@
 
 namespace engine {
 
+int64_t ResampledFrameCount(int64_t frames, int sampleRate, int targetRate) {
+    return std::llround(double(frames) * targetRate / sampleRate);
+}
+
 PcmAudio ResampleLinear(const PcmAudio& audio, int targetRate) {
     assert(targetRate > 0 && audio.sampleRate > 0);
     if (targetRate == audio.sampleRate) return audio;
     const int channels = audio.channels;
     const int64_t inFrames = audio.FrameCount();
-    const int64_t outFrames = std::llround(double(inFrames) * targetRate / audio.sampleRate);
+    const int64_t outFrames = ResampledFrameCount(inFrames, audio.sampleRate, targetRate);
     PcmAudio out;
     out.channels = channels;
     out.sampleRate = targetRate;

@@ -166,6 +166,13 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
     audio.sampleRate = format->sampleRate;
     int bytesPerSample = format->bits / 8;
     audio.samples.resize(data.size() / bytesPerSample);
+    if (format->encoding != kFormatFloat && format->bits == 16) {
+        // Every shipped sound: a loop the compiler keeps tight (this is much of a cold start).
+        const uint8_t* in = data.data();
+        for (size_t i = 0; i < audio.samples.size(); ++i, in += 2)
+            audio.samples[i] = float(int16_t(uint16_t(in[0] | (in[1] << 8)))) * (1.0f / 32768.0f);
+        return audio;
+    }
     for (size_t i = 0; i < audio.samples.size(); ++i) {
         float v = ReadSample(data.data() + i * bytesPerSample, *format);
         if (!std::isfinite(v))

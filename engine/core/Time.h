@@ -29,6 +29,10 @@ public:
     void BeginFrame(float unscaledDelta);
     // True while another fixed step is due; advances fixed time by one step.
     bool NextFixedStep();
+    // Fixed steps start afresh: the next frame, if it lasts as long as this one, runs one step
+    // that ends with it, whatever steps were due before. What starts now runs the same steps
+    // whichever frame it starts in.
+    void RestartFixedSteps() { _fixedTime = _time + _deltaTime - _fixedDeltaTime; }
     void EndFixedSteps() { _inFixedStep = false; }
 
 private:

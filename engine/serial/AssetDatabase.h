@@ -93,6 +93,7 @@ public:
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // How many objects a background load builds per frame.
     void SetObjectsPerFrame(size_t count) { _objectsPerFrame = count > 0 ? count : 1; }
+    size_t ObjectsPerFrame() const { return _objectsPerFrame; }
     // Repeatable runs (fixed frames): a background load parses its file at once, on the calling
     // thread, so it completes in the same frame on every run and machine.
     void SetRepeatable(bool repeatable) { _repeatable = repeatable; }

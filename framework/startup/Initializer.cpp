@@ -17,12 +17,20 @@ constexpr int kTargetFrameRate = 60;
 // The first scene is the game: without it there is nothing to play, so a bad file in it ends the
 // run (the scene manager has logged which file and why). So does one of the templates it has
 // built ahead of use once it is there (the database has logged it). Later loads only report.
-void StopIfFirstSceneFails(engine::World& world, ISceneManager& scenes, game::SceneName first) {
+// Nothing is on the screen before it, so once parsed it is built in one go: built a few objects
+// a frame, it would only add frames before the first page.
+void LoadFirstScene(engine::World& world, ISceneManager& scenes, game::SceneName first) {
+    auto& assets = world.Module<engine::AssetDatabase>();
+    const size_t perFrame = assets.ObjectsPerFrame();
+    assets.SetObjectsPerFrame(static_cast<size_t>(-1));
     auto& ended = scenes.OnSceneLoadEndedEvent();
     auto id = std::make_shared<ISceneManager::EndedEvent::Id>();
-    *id = ended.Add([&world, &ended, first, id](LoadSceneResult result, game::SceneName name) {
-        if (name != first || result == LoadSceneResult::Interrupted) return;
+    *id = ended.Add([&world, &ended, first, id, perFrame](LoadSceneResult result,
+                                                          game::SceneName name) {
+        if (name != first) return;
         ended.Remove(*id);
+        world.Module<engine::AssetDatabase>().SetObjectsPerFrame(perFrame);
+        if (result == LoadSceneResult::Interrupted) return;
         auto* app = world.FindModule<engine::Application>();
         if (!app) return;
         if (result == LoadSceneResult::Failed) return app->RequestQuit(1);
@@ -108,7 +116,7 @@ engine::Routine Initializer::LoadServicesRoutine() {
 
 void Initializer::OnAllServicesLoaded() {
     if (ISceneManager* scenes = SceneManager::Instance()) {
-        StopIfFirstSceneFails(GetWorld(), *scenes, _sceneToLoad);
+        LoadFirstScene(GetWorld(), *scenes, _sceneToLoad);
         scenes->ChangeScene(_sceneToLoad, true);
     } else
         GetWorld().Log().Error("Initializer on '" + Owner().Name() +

@@ -109,6 +109,8 @@ Level* WorldManager::GenerateLevel(int index) {
     engine::SceneObject& copy =
         GetWorld().Instantiate(source->Owner(), stored.Position(), stored.Rotation());
     Level* level = copy.GetComponent<Level>();
+    // A level plays the same physics steps whatever frame it starts in.
+    GetWorld().GetTime().RestartFixedSteps();
     _currentLevel = level;
     _builtIndex = index;
     _builtFrame = frame;

@@ -177,7 +177,9 @@ TEST_F(WavFileTest, LoadConvertsToTheAskedRate) {
     ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
     const AudioClip& clip = *loaded.Value();
     EXPECT_EQ(clip.SampleRate(), 48000);
-    EXPECT_NEAR(clip.Length(), 1.0f, 1.0f / 48000);
+    EXPECT_NEAR(clip.Length(), 1.0f, 1.0f / 48000);  // known before the samples are converted
+    EXPECT_EQ(clip.Samples().size(), size_t(clip.FrameCount()));
+    EXPECT_EQ(clip.SharedSamples().get(), clip.SharedSamples().get()) << "converted once";
     // Linear interpolation of a tone sampled ~50 times per cycle stays within a few hundredths.
     for (int64_t i = 0; i < clip.FrameCount() - 3; i += 97)
         ASSERT_NEAR(clip.Samples()[size_t(i)],

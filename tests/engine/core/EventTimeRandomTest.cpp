@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
+#include <numeric>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
@@ -54,6 +55,30 @@ TEST(FrameTime, FixedStepsFollowScaledTime) {
         }
         EXPECT_EQ(steps, c.expectedSteps) << "scale " << c.scale << " delta " << c.delta;
     }
+}
+
+TEST(FrameTime, StepsRestartedInAnyFrameFollowTheSamePattern) {
+    // 60 frames a second over 50 steps: which frames step depends on the frame count, unless
+    // restarted. Restarted, the next frame runs one step and the pattern is the same.
+    std::vector<std::vector<int>> patterns;
+    for (int before = 1; before < 9; ++before) {
+        Time t;
+        auto frame = [&t] {
+            t.BeginFrame(1 / 60.0f);
+            int steps = 0;
+            while (t.NextFixedStep()) ++steps;
+            t.EndFixedSteps();
+            return steps;
+        };
+        for (int f = 0; f < before; ++f) frame();
+        t.RestartFixedSteps();
+        std::vector<int> pattern;
+        for (int f = 0; f < 12; ++f) pattern.push_back(frame());
+        EXPECT_EQ(pattern.front(), 1) << "after " << before << " frames";
+        patterns.push_back(pattern);
+    }
+    for (const auto& pattern : patterns) EXPECT_EQ(pattern, patterns.front());
+    EXPECT_EQ(std::accumulate(patterns.front().begin(), patterns.front().end(), 0), 10);
 }
 
 TEST(FrameTime, DeltaIsClampedAndScaled) {

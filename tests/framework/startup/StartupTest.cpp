@@ -75,6 +75,7 @@ protected:
 };
 
 TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
+    assets.SetObjectsPerFrame(1);  // a later scene load builds an object a frame
     ASSERT_TRUE(assets.LoadScene("InitScene"));
     const Timeline t = Run();
 
@@ -85,7 +86,9 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_EQ(t.coreLoaded, 3u);
     EXPECT_EQ(t.gameRequested, 4u);
     EXPECT_EQ(t.initializerGone, 4u);
-    EXPECT_GE(t.gameActive, t.gameRequested);
+    // Nothing is on the screen before the game scene: parsed (at once here), it is built in one
+    // go, and later loads go back to their pace (below).
+    EXPECT_EQ(t.gameActive, t.gameRequested);
     EXPECT_TRUE(Initializer::InitializationComplete());
     EXPECT_EQ(world.GetTime().TargetFrameRate(), 60);
 
@@ -123,6 +126,7 @@ TEST_F(Startup, FromInitSceneToTheGameSceneHeadless) {
     EXPECT_FALSE(canvas->Shown());
     Frames(1);
     EXPECT_FALSE(canvas->Shown());
+    EXPECT_EQ(assets.ObjectsPerFrame(), 1u);
     EXPECT_TRUE(Said(infos, "Load DraventSettings"));
     EXPECT_TRUE(Said(infos, "Set DraventSettings"));
 
