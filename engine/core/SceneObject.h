@@ -1,9 +1,11 @@
 #pragma once
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <concepts>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -91,10 +93,30 @@ private:
                           { &T::Type } -> std::same_as<const ComponentType& (T::*)() const>;
                       }) {
             return &c->Type() == &ComponentType::Of<T>() ? static_cast<T*>(c) : nullptr;
+        } else if constexpr (std::is_base_of_v<Component, T> &&
+                             requires(Component * p) { static_cast<T*>(p); }) {
+            // Whether a dynamic type is a T never changes: the answer is kept per type (and
+            // thread), so the name compares of a failing dynamic_cast run once per type.
+            static thread_local KindMemo memo;
+            const std::type_info* type = &typeid(*c);
+            KindMemo::Slot& slot = memo.slots[KindMemo::IndexOf(type)];
+            if (slot.type != type) slot = {type, dynamic_cast<T*>(c) != nullptr};
+            return slot.isT ? static_cast<T*>(c) : nullptr;
         } else {
             return dynamic_cast<T*>(c);
         }
     }
+    struct KindMemo {
+        struct Slot {
+            const std::type_info* type = nullptr;
+            bool isT = false;
+        };
+        static constexpr size_t kSlots = 32;
+        static size_t IndexOf(const std::type_info* type) {
+            return (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        }
+        Slot slots[kSlots];
+    };
 
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> replacement);
