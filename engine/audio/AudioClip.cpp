@@ -41,12 +41,27 @@ AudioClip::AudioClip(std::string name, PcmAudio audio, int targetRate)
     _unconverted = std::move(audio);
 }
 
+AudioClip::AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate)
+    : AudioClip(std::move(name), audio.channels, audio.sampleRate, {}) {
+    assert(audio.samples.size() % size_t(audio.channels) == 0);
+    const int64_t frames = int64_t(audio.samples.size()) / audio.channels;
+    const bool convert = targetRate > 0 && targetRate != audio.sampleRate;
+    if (convert) _sampleRate = targetRate;
+    _frames = convert ? ResampledFrameCount(frames, audio.sampleRate, targetRate) : frames;
+    _samples.reset();
+    _stored = std::move(audio);
+}
+
 const std::shared_ptr<const std::vector<float>>& AudioClip::SharedSamples() const {
-    if (!_samples) {
-        _samples = std::make_shared<const std::vector<float>>(
-            ResampleLinear(_unconverted, _sampleRate).samples);
-        _unconverted = {};
+    if (_samples) return _samples;
+    if (_stored) {
+        _unconverted = WavCodec::ToFloat(*_stored);
+        _stored.reset();
     }
+    if (_unconverted.sampleRate != _sampleRate)
+        _unconverted = ResampleLinear(_unconverted, _sampleRate);
+    _samples = std::make_shared<const std::vector<float>>(std::move(_unconverted.samples));
+    _unconverted = {};
     return _samples;
 }
 
@@ -60,6 +75,10 @@ Result<std::unique_ptr<AudioClip>> AudioClip::Load(const std::filesystem::path& 
 Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::span<const uint8_t> bytes,
                                                       std::string name, std::string_view where,
                                                       int targetRate) {
+    auto stored = WavCodec::CheckPcm16(bytes, where);
+    if (!stored) return stored.GetError();
+    if (stored.Value())
+        return std::make_unique<AudioClip>(std::move(name), std::move(*stored.Value()), targetRate);
     auto decoded = WavCodec::Decode(bytes, where);
     if (!decoded) return decoded.GetError();
     return Converted(std::move(name), std::move(decoded).Value(), targetRate);

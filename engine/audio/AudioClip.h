@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/PcmAudio.h"
+#include "engine/audio/WavCodec.h"
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
 
@@ -22,6 +23,8 @@ public:
     // At targetRate, converted when its samples are first asked for: a scene names every sound
     // it may play, and most play long after its first frame, if at all.
     AudioClip(std::string name, PcmAudio audio, int targetRate);
+    // The same from 16-bit samples as a file stores them.
+    AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate);
 
     // Reads a WAV file, named after the file's stem, converted to targetRate (0 keeps the file's
     // rate). Errors name the file and the fault.
@@ -47,7 +50,9 @@ private:
     int _sampleRate;
     int64_t _frames;
     mutable std::shared_ptr<const std::vector<float>> _samples;
-    mutable PcmAudio _unconverted;  // at its own rate until first asked for
+    // Until first asked for: at its own rate, or as the file stored it.
+    mutable PcmAudio _unconverted;
+    mutable std::optional<WavCodec::Pcm16> _stored;
 };
 
 }  // namespace engine

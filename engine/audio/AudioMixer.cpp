@@ -32,6 +32,8 @@ AudioMixer::AudioMixer(int sampleRate, int voiceCount)
       _voices(size_t(voiceCount)) {
     assert(sampleRate > 0 && voiceCount > 0);
     _freeSlots.reserve(size_t(voiceCount));
+    // A sound that ends in a steady frame retires its samples without growing the list.
+    _retired.reserve(size_t(voiceCount));
     for (int i = voiceCount - 1; i >= 0; --i) _freeSlots.push_back(uint32_t(i));
     for (int i = 0; i < voiceCount; ++i) _status[size_t(i)].store(0, std::memory_order_relaxed);
 }

@@ -1,6 +1,7 @@
 #include "engine/audio/WavCodec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -119,9 +120,13 @@ float ReadSample(const uint8_t* p, const Format& f) {
     }
 }
 
-}  // namespace
+// A file checked whole: its format and its sample data as stored.
+struct Checked {
+    Format format;
+    std::span<const uint8_t> data;
+};
 
-Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_view where) {
+Result<Checked> Check(std::span<const uint8_t> bytes, std::string_view where) {
     if (bytes.size() < 12 || !HasTag(bytes.data(), "RIFF") || !HasTag(bytes.data() + 8, "WAVE"))
         return Fault(where, "not a RIFF WAVE file");
 
@@ -160,15 +165,23 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
         return Fault(where, std::to_string(frames), " frames at ",
                      std::to_string(format->sampleRate), " Hz last longer than ",
                      std::to_string(kMaxClipSeconds), " s");
+    return Checked{*format, data};
+}
 
+}  // namespace
+
+Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_view where) {
+    auto checked = Check(bytes, where);
+    if (!checked) return checked.GetError();
+    const Format* format = &checked.Value().format;
+    const std::span<const uint8_t> data = checked.Value().data;
     PcmAudio audio;
     audio.channels = format->channels;
     audio.sampleRate = format->sampleRate;
     int bytesPerSample = format->bits / 8;
     audio.samples.resize(data.size() / bytesPerSample);
     if (format->encoding != kFormatFloat && format->bits == 16) {
-        // Every shipped sound: a loop the compiler keeps tight (this is much of a cold start).
-        const uint8_t* in = data.data();
+        const uint8_t* in = data.data();  // a loop the compiler keeps tight
         for (size_t i = 0; i < audio.samples.size(); ++i, in += 2)
             audio.samples[i] = float(int16_t(uint16_t(in[0] | (in[1] << 8)))) * (1.0f / 32768.0f);
         return audio;
@@ -179,6 +192,33 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
             return Fault(where, "sample ", std::to_string(i), " is not a finite number");
         audio.samples[i] = v;
     }
+    return audio;
+}
+
+Result<std::optional<WavCodec::Pcm16>> WavCodec::CheckPcm16(std::span<const uint8_t> bytes,
+                                                            std::string_view where) {
+    auto checked = Check(bytes, where);
+    if (!checked) return checked.GetError();
+    const Format& format = checked.Value().format;
+    if (format.encoding == kFormatFloat || format.bits != 16) return std::optional<Pcm16>();
+    const std::span<const uint8_t> data = checked.Value().data;
+    Pcm16 pcm{format.channels, format.sampleRate, std::vector<int16_t>(data.size() / 2)};
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pcm.samples.data(), data.data(), pcm.samples.size() * 2);
+    } else {
+        const uint8_t* in = data.data();
+        for (int16_t& sample : pcm.samples) {
+            sample = int16_t(uint16_t(in[0] | (in[1] << 8)));
+            in += 2;
+        }
+    }
+    return std::optional<Pcm16>(std::move(pcm));
+}
+
+PcmAudio WavCodec::ToFloat(const Pcm16& pcm) {
+    PcmAudio audio{pcm.channels, pcm.sampleRate, std::vector<float>(pcm.samples.size())};
+    for (size_t i = 0; i < pcm.samples.size(); ++i)
+        audio.samples[i] = float(pcm.samples[i]) * (1.0f / 32768.0f);
     return audio;
 }
 

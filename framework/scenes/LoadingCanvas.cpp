@@ -54,6 +54,7 @@ void LoadingCanvas::SetShown(bool shown) {
 void LoadingCanvas::OnSceneLoadStartedHandler(game::SceneName sceneName) {
     OnSceneLoadStarted(sceneName);
     _loading = true;  // a canvas still up from the last change stays for this one
+    _askedToGo = false;
     _loadStartedAt = Now();
 }
 
@@ -66,8 +67,20 @@ void LoadingCanvas::OnSceneLoadEndedHandler(LoadSceneResult loadSceneResult,
                                             game::SceneName sceneName) {
     OnSceneLoadEnded(loadSceneResult, sceneName);
     _loading = false;
-    if (Shown() && !GetWorld().Routines().IsRunning(_hideRoutine))
+    if (!Shown()) return;
+    if (_askedToGo) {
+        SetShown(false);
+    } else if (!GetWorld().Routines().IsRunning(_hideRoutine)) {
         _hideRoutine = StartRoutine(HideOnceRead());
+    }
+}
+
+void LoadingCanvas::OnPointerDown(const engine::PointerEventData&) {
+    if (!Shown()) return;
+    if (_loading)
+        _askedToGo = true;
+    else
+        SetShown(false);
 }
 
 engine::Routine LoadingCanvas::HideOnceRead() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/ui/PointerHandlers.h"
 #include "framework/scenes/ILoadingCanvas.h"
 #include "framework/scenes/ISceneLoadEndedListener.h"
 #include "framework/scenes/ISceneLoadPercentChangedListener.h"
@@ -13,11 +14,16 @@ namespace dravent {
 // then until the change has ended (whatever the result) and it has been up for at least
 // kShortestShow seconds. Times are unscaled. One per run, kept across scene loads and
 // subscribed to the scene manager for the whole run; a second one removes its object.
+//
+// A press on it is the player asking to go on: once the change has ended it goes at once,
+// and while loading it goes the moment the change ends. The press goes no further: what lies
+// beneath has not been seen yet.
 class LoadingCanvas : public UIElement,
                       public ILoadingCanvas,
                       public ISceneLoadStartedListener,
                       public ISceneLoadPercentChangedListener,
-                      public ISceneLoadEndedListener {
+                      public ISceneLoadEndedListener,
+                      public engine::PointerDownHandler {
     ENGINE_COMPONENT(LoadingCanvas)
 public:
     static constexpr double kShowAfter = 0.25;
@@ -28,6 +34,7 @@ public:
     void OnSceneLoadStartedHandler(game::SceneName sceneName) final;
     void OnSceneLoadPercentChangedHandler(float percent) final;
     void OnSceneLoadEndedHandler(LoadSceneResult loadSceneResult, game::SceneName sceneName) final;
+    void OnPointerDown(const engine::PointerEventData& data) final;
 
 protected:
     void OnAwakeHandler() override;
@@ -45,6 +52,7 @@ private:
     engine::Routine HideOnceRead();
 
     bool _loading = false;
+    bool _askedToGo = false;  // pressed while this change loads
     double _loadStartedAt = 0;
     double _shownAt = 0;
     engine::RoutineHandle _hideRoutine;

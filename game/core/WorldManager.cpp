@@ -58,22 +58,37 @@ void WorldManager::OnStart() {
     assets->PrefetchTemplates(names);
 }
 
+engine::Result<Level*> WorldManager::PreparedTemplate(size_t entry) {
+    auto loaded = _levels[entry].Load(GetWorld().FindModule<engine::AssetDatabase>());
+    if (!loaded) return engine::Result<Level*>::Fail(loaded.ErrorMessage());
+    // Once per template: its level's first start then finds the hulls made.
+    if (_hullsPrepared.size() < _levels.size()) _hullsPrepared.resize(_levels.size());
+    if (!_hullsPrepared[entry]) {
+        _hullsPrepared[entry] = true;
+        PrepareLevelHulls(GetWorld(), loaded.Value()->Owner());
+    }
+    return loaded.Value().Get();
+}
+
 Level* WorldManager::LevelTemplate(size_t entry) {
     if (entry >= _levels.size()) return nullptr;
-    auto loaded = _levels[entry].Load(GetWorld().FindModule<engine::AssetDatabase>());
-    if (loaded) {
-        // Once per template, when it is first asked for: its level's first start then finds
-        // the hulls made.
-        if (_hullsPrepared.size() < _levels.size()) _hullsPrepared.resize(_levels.size());
-        if (!_hullsPrepared[entry]) {
-            _hullsPrepared[entry] = true;
-            PrepareLevelHulls(GetWorld(), loaded.Value()->Owner());
-        }
-        return loaded.Value().Get();
-    }
+    auto level = PreparedTemplate(entry);
+    if (level) return level.Value();
     GetWorld().Log().Error("WorldManager: level template " + std::to_string(entry) + ": " +
-                           loaded.ErrorMessage());
+                           level.ErrorMessage());
     return nullptr;
+}
+
+void WorldManager::OnTick() {
+    // Once the templates are built ahead, their hulls are made a template a frame, the first
+    // level's first. A faulty template is reported where a level start asks for it.
+    if (_hullsTicked >= _levels.size()) return;
+    auto* assets = GetWorld().FindModule<engine::AssetDatabase>();
+    if (!assets || assets->Prefetching()) return;
+    const int count = static_cast<int>(_levels.size());
+    const int first = TemplateIndexFor(GameManager::CurrentLevelNumber(), count);
+    const int entry = (first + static_cast<int>(_hullsTicked++)) % count;
+    (void)PreparedTemplate(static_cast<size_t>(entry));
 }
 
 int WorldManager::TemplateIndexFor(int index, int templateCount) {

@@ -26,6 +26,8 @@ public:
     void Init(BuildRateInfo::Callback onBuild);
     // Has the level templates and furniture sets built ahead, the current level's first.
     void OnStart() override;
+    // Makes the hulls of templates built ahead, one a frame.
+    void OnTick() override;
     // Destroys the current level at once and instantiates the one for `index` (0 is the first).
     // Returns the new level, or nullptr (logged) when no template is set. Asked again for the
     // same index in the frame it was built, it keeps and returns that level.
@@ -50,9 +52,13 @@ public:
     BuildRateInfo buildRateInfo;
 
 private:
+    // An entry's template with its hulls made, or why it cannot be had.
+    engine::Result<Level*> PreparedTemplate(size_t entry);
+
     engine::Ref<Level> _debugLevel;
     std::vector<engine::TemplateRef<Level>> _levels;
     std::vector<bool> _hullsPrepared;  // per entry of _levels
+    size_t _hullsTicked = 0;           // entries OnTick has prepared
     std::vector<FurnitureData> _furnitureDatas;
     engine::Ref<Level> _currentLevel;
     int _builtIndex = 0;

@@ -12,9 +12,20 @@ namespace game {
 
 void GamePage::OnAwakeHandler() {
     OnShowEvent().Add([this](bool shown) {
-        if (shown)
-            TraceGameEvent(GetWorld(), "page_shown", {{"page", engine::EnumToString(PageType())}});
+        if (!shown) return;
+        ListenOnce();
+        TraceGameEvent(GetWorld(), "page_shown", {{"page", engine::EnumToString(PageType())}});
     });
+}
+
+void GamePage::OnStart() {
+    ListenOnce();
+}
+
+void GamePage::ListenOnce() {
+    if (_listening) return;
+    _listening = true;
+    ListenToButtons();
 }
 
 void GamePage::Listen(engine::Button* button, std::string_view field,

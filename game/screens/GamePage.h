@@ -15,9 +15,18 @@ class GameManager;
 
 // Base of the game's pages: each showing goes to the run's trace, and buttons are wired to
 // actions that reach the game through GameManager::Instance(), never through the page.
+//
+// The buttons are wired at the page's first showing (or its start hook, if that comes first):
+// a page shown during a frame starts in the next one, after that frame's taps have been
+// delivered, so a tap in its first frame on screen would find its button deaf.
 class GamePage : public dravent::Page {
+public:
+    void OnStart() override;
+
 protected:
     void OnAwakeHandler() override;
+    // Adds the page's click listeners, once per page.
+    virtual void ListenToButtons() = 0;
 
     // Adds `action` to the button's clicks; a missing button is logged with its field's name.
     void Listen(engine::Button* button, std::string_view field, std::function<void()> action);
@@ -40,6 +49,9 @@ protected:
 
 private:
     static void Missing(std::string_view button, std::string_view what);
+    void ListenOnce();
+
+    bool _listening = false;
 };
 
 }  // namespace game

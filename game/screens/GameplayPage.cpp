@@ -28,9 +28,13 @@ void GameplayPage::SetButtons(engine::Button* restart, engine::Button* next) {
     _next = next;
 }
 
-void GameplayPage::OnStart() {
+void GameplayPage::ListenToButtons() {
     Listen(_restart.Get(), "_restart", &GameplayPage::RestartLevel);
     Listen(_next.Get(), "_next", &GameplayPage::NextLevel);
+}
+
+void GameplayPage::OnStart() {
+    GamePage::OnStart();
     const GameManager* game = GameManager::Instance();
     const bool isTest = game && game->IsTest();
     for (engine::Button* button : {_restart.Get(), _next.Get()})

@@ -24,6 +24,9 @@ public:
     static void RestartLevel();
     static void NextLevel();
 
+protected:
+    void ListenToButtons() override;
+
 private:
     static void ReplaceLevel(const char* button, void (GameplayController::*replace)());
 

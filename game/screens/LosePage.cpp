@@ -12,7 +12,7 @@ void LosePage::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_reloadButton", _reloadButton);
 }
 
-void LosePage::OnStart() {
+void LosePage::ListenToButtons() {
     Listen(_reloadButton.Get(), "_reloadButton", &LosePage::Reload);
 }
 

@@ -10,7 +10,6 @@ class LosePage : public GamePage {
     ENGINE_COMPONENT(LosePage)
 public:
     void Reflect(engine::FieldVisitor& v) override;
-    void OnStart() override;
 
     engine::Button* ReloadButton() const { return _reloadButton.Get(); }
     void SetReloadButton(engine::Button* button) { _reloadButton = button; }
@@ -18,6 +17,9 @@ public:
     // What the button does: an interstitial when one is due, then the same level again. Only
     // while the state is Lose.
     static void Reload();
+
+protected:
+    void ListenToButtons() override;
 
 private:
     engine::Ref<engine::Button> _reloadButton;

@@ -10,7 +10,7 @@ void TapToStartPage::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_tapToStartButton", _tapToStartButton);
 }
 
-void TapToStartPage::OnStart() {
+void TapToStartPage::ListenToButtons() {
     Listen(_tapToStartButton.Get(), "_tapToStartButton", &TapToStartPage::TapToStart);
 }
 

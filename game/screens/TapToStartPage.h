@@ -10,13 +10,15 @@ class TapToStartPage : public GamePage {
     ENGINE_COMPONENT(TapToStartPage)
 public:
     void Reflect(engine::FieldVisitor& v) override;
-    void OnStart() override;
 
     engine::Button* TapToStartButton() const { return _tapToStartButton.Get(); }
     void SetTapToStartButton(engine::Button* button) { _tapToStartButton = button; }
 
     // What the button does.
     static void TapToStart();
+
+protected:
+    void ListenToButtons() override;
 
 private:
     engine::Ref<engine::Button> _tapToStartButton;

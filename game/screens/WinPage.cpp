@@ -13,7 +13,7 @@ void WinPage::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_continueButton", _continueButton);
 }
 
-void WinPage::OnStart() {
+void WinPage::ListenToButtons() {
     Listen(_continueButton.Get(), "_continueButton", &WinPage::Continue);
 }
 

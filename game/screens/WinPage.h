@@ -10,7 +10,6 @@ class WinPage : public GamePage {
     ENGINE_COMPONENT(WinPage)
 public:
     void Reflect(engine::FieldVisitor& v) override;
-    void OnStart() override;
 
     engine::Button* ContinueButton() const { return _continueButton.Get(); }
     void SetContinueButton(engine::Button* button) { _continueButton = button; }
@@ -19,6 +18,9 @@ public:
     // counts towards the next change of scenery. Only while the state is Win, so that a second
     // click cannot skip a level.
     static void Continue();
+
+protected:
+    void ListenToButtons() override;
 
 private:
     engine::Ref<engine::Button> _continueButton;

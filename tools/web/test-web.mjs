@@ -2,7 +2,8 @@
 // with its isolation headers, lets the stand-in player win the first level, reads the trace the
 // game prints to the console, takes a screenshot mid-build, hides the page and reloads to find
 // the won level kept in IndexedDB; then taps with real touch events to start and play, listening
-// to what the page's audio puts out; and looks at the page on a landscape screen.
+// to what the page's audio puts out; touches the first page while the loading canvas covers it;
+// and looks at the page on a landscape screen.
 //
 //   node tools/web/test-web.mjs [PAGE_FOLDER] [--screenshot FILE] [--landscape-screenshot FILE]
 //
@@ -226,6 +227,62 @@ async function touchAndListen(context) {
   return heard;
 }
 
+// A touch made in the frame the first page is shown, while the loading canvas may still cover
+// it (it stays a moment so as not to flash): the page sees it, or the canvas goes at once and
+// the page takes the next touch; never lost, and never a level started behind the canvas. The
+// touch is dispatched from inside the page as the trace line is printed: a driver's round trip
+// takes longer than the canvas stays.
+async function touchUnderTheLoadingCanvas(context) {
+  const page = await context.newPage();
+  const heard = listen(page);
+  await page.addInitScript(() => {
+    const print = console.log.bind(console);
+    let touched = false;
+    console.log = (...parts) => {
+      print(...parts);
+      if (touched || !String(parts[0]).includes('"page_shown","page":"TapToStart"')) return;
+      touched = true;
+      const canvas = document.getElementById("canvas");
+      const box = canvas.getBoundingClientRect();
+      const touch = new Touch({ identifier: 1, target: canvas, clientX: box.left + box.width / 2,
+                                clientY: box.top + box.height * 0.6 });
+      const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type, {
+        bubbles: true, cancelable: true, touches, targetTouches: touches, changedTouches: [touch] }));
+      send("touchstart", [touch]);
+      send("touchend", []);
+      print("touched under the loading canvas");
+    };
+  });
+  await page.goto(`${base}?trace`);
+  const touched = await heard.waitForText(/^touched under the loading canvas/, 60000);
+  const shown = heard.trace.find(is("page_shown", { page: "TapToStart" }));
+  const covered = !!shown && heard.trace.some((line) => line.event === "loading_canvas" &&
+    line.shown && line.frame <= shown.frame) && !heard.trace.some((line) =>
+    line.event === "loading_canvas" && !line.shown && line.frame <= shown.frame);
+  const answer = await heard.waitFor((line) => is("state_entered", { state: "Gameplay" })(line) ||
+                                     is("loading_canvas", { shown: false })(line), 20000);
+  const playing = heard.trace.find(is("state_entered", { state: "Gameplay" }));
+  if (covered) {
+    // The touch reaches the game in the next frame; left alone the canvas stays longer.
+    check("a touch on the loading canvas over the first page takes the canvas away",
+          !!touched && !!answer && answer.event === "loading_canvas" && answer.frame <= shown.frame + 1,
+          answer ? `${answer.event} at frame ${answer.frame}, page at frame ${shown.frame}` : "nothing");
+    check("it starts no level behind the canvas", !playing);
+    const box = await page.locator("#canvas").boundingBox();
+    const cdp = await context.newCDPSession(page);
+    const point = { x: box.x + box.width / 2, y: box.y + box.height * 0.6 };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point] });
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    check("the next touch starts the level",
+          !!(await heard.waitFor(is("state_entered", { state: "Gameplay" }), 20000)));
+  } else {
+    check("a touch in the first page's first frame starts the level (no loading canvas over it)",
+          !!touched && !!playing);
+  }
+  await page.close();
+  return heard;
+}
+
 // Portrait on a landscape screen: the canvas stands in the middle at 9:16, its drawing buffer
 // the size it has on screen times the pixel ratio, and it follows a resize.
 async function landscape(browser) {
@@ -250,10 +307,14 @@ async function landscape(browser) {
   await page.waitForTimeout(1000);
   await page.screenshot({ path: landscapeShot });
   await page.setViewportSize({ width: 400, height: 800 });
-  await page.waitForTimeout(500);
-  const narrow = await sizes();
-  check("the canvas follows a resize", narrow.bufferWidth === 800 && narrow.bufferHeight === 1600,
-        describe(narrow));
+  // The buffer follows in the game's next frame, which a loaded machine may take a while to run.
+  let narrow = await sizes();
+  const followed = () => narrow.bufferWidth === 800 && narrow.bufferHeight === 1600;
+  for (const end = Date.now() + 10000; !followed() && Date.now() < end;) {
+    await page.waitForTimeout(100);
+    narrow = await sizes();
+  }
+  check("the canvas follows a resize", followed(), describe(narrow));
   await context.close();
   return heard;
 }
@@ -263,6 +324,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, hasTouch: true });
   visits.push(await winHideAndReload(context));
   visits.push(await touchAndListen(context));
+  visits.push(await touchUnderTheLoadingCanvas(context));
   visits.push(await landscape(browser));
 } catch (error) {
   check("the browser test ran to its end", false, error.message);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -185,6 +186,31 @@ TEST_F(WavFileTest, LoadConvertsToTheAskedRate) {
         ASSERT_NEAR(clip.Samples()[size_t(i)],
                     0.5f * std::sin(2 * float(M_PI) * hz * float(i) / 48000), 0.01f)
             << "frame " << i;
+}
+
+TEST_F(WavFileTest, FromBytesTheSamplesAreTheFilesAtEveryRateAndAFaultIsNamedAtOnce) {
+    std::vector<float> samples;
+    for (int i = 0; i < 2000; ++i) samples.push_back(0.7f * std::sin(float(i) * 0.03f));
+    const std::vector<uint8_t> bytes = WavCodec::Encode(PcmAudio{2, 22050, samples});
+    ASSERT_TRUE(WavCodec::Save(PcmAudio{2, 22050, samples}, _dir / "b.wav").Ok());
+    for (int rate : {0, 22050, 48000}) {
+        SCOPED_TRACE(rate);
+        auto fromBytes = AudioClip::FromWav(bytes, "b", "b.wav", rate);
+        auto fromFile = AudioClip::Load(_dir / "b.wav", rate);
+        ASSERT_TRUE(fromBytes.Ok() && fromFile.Ok());
+        const AudioClip& a = *fromBytes.Value();
+        const AudioClip& b = *fromFile.Value();
+        EXPECT_EQ(a.SampleRate(), b.SampleRate());
+        EXPECT_EQ(a.Channels(), 2);
+        ASSERT_EQ(a.FrameCount(), b.FrameCount());
+        EXPECT_TRUE(std::equal(a.Samples().begin(), a.Samples().end(), b.Samples().begin(),
+                               b.Samples().end()));
+    }
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 3);
+    auto broken = AudioClip::FromWav(cut, "b", "sounds/b.wav", 48000);
+    ASSERT_FALSE(broken.Ok());
+    EXPECT_NE(broken.ErrorMessage().find("sounds/b.wav: truncated 'data' chunk"), std::string::npos)
+        << broken.ErrorMessage();
 }
 
 TEST_F(WavFileTest, FileErrorsNameThePath) {

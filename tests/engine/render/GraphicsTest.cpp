@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -82,6 +83,58 @@ TEST_F(GraphicsWorld, DrawsWhatIsActiveAndEnabledOnly) {
                   step.drawn ? (Rgba8{255, 0, 0, 255}) : (Rgba8{0, 0, 0, 255}))
             << step.what;
         EXPECT_EQ(graphics->Stats().itemsDrawn, step.drawn ? 1 : 0) << step.what;
+    }
+}
+
+// Renderers leave the graphics' list as holes that close later: hiding, showing again and
+// destroying many within one frame still draws each shown one exactly once.
+TEST_F(GraphicsWorld, EveryShownRendererIsDrawnOnceThroughHidesShowsAndDestroys) {
+    std::vector<SceneObject*> blocks;
+    for (int i = 0; i < 8; ++i)
+        blocks.push_back(&Block("Block", {float(i % 4) * 0.3f - 0.45f, float(i / 4) * 0.3f, 0}));
+    struct Step {
+        const char* what;
+        void (*change)(World& world, std::vector<SceneObject*>& blocks);
+        int drawn;
+    };
+    const Step steps[] = {
+        {"as made", [](World&, std::vector<SceneObject*>&) {}, 8},
+        {"six hidden",
+         [](World&, std::vector<SceneObject*>& b) {
+             for (int i = 0; i < 6; ++i) b[i]->SetActive(false);
+         },
+         2},
+        {"hidden ones shown again and hidden again in one frame",
+         [](World&, std::vector<SceneObject*>& b) {
+             for (int i = 0; i < 6; ++i) b[i]->SetActive(true);
+             for (int i = 0; i < 3; ++i) b[i]->SetActive(false);
+         },
+         5},
+        {"renderer disabled twice and enabled",
+         [](World&, std::vector<SceneObject*>& b) {
+             auto* r = b[7]->GetComponent<MeshRenderer>();
+             r->SetEnabled(false);
+             r->SetEnabled(false);
+             r->SetEnabled(true);
+         },
+         5},
+        {"two destroyed, one of them hidden",
+         [](World& w, std::vector<SceneObject*>& b) {
+             w.DestroyImmediate(b[0]);
+             w.DestroyImmediate(b[6]);
+         },
+         4},
+        {"all shown",
+         [](World&, std::vector<SceneObject*>& b) {
+             for (int i = 1; i < 6; ++i) b[i]->SetActive(true);
+         },
+         6},
+    };
+    for (const Step& step : steps) {
+        step.change(world, blocks);
+        world.Step(kFrame);
+        EXPECT_EQ(graphics->Stats().itemsDrawn + graphics->Stats().itemsCulled, step.drawn)
+            << step.what;
     }
 }
 

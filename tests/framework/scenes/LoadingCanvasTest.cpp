@@ -47,6 +47,16 @@ protected:
             [this](float percent) { progress.push_back(percent); });
     }
 
+    // Frames of `step` until `done` holds after one (true), or `limit` frames have run (false).
+    template <class Done>
+    bool RunUntil(Done done, int limit, float step) {
+        for (int i = 0; i < limit; ++i) {
+            Frames(1, step);
+            if (done()) return true;
+        }
+        return false;
+    }
+
     SceneManager& scenes;
     std::vector<std::string> watched;
     std::vector<float> fills;
@@ -111,6 +121,34 @@ TEST_F(LoadingCanvasTest, ASlowLoadShowsItLongEnoughToBeRead) {
         // Hidden as soon as both hold: not a frame later than needed.
         EXPECT_LE(hiddenAt,
                   std::max(endedAt, shownAt + LoadingCanvas::kShortestShow) + kStep + kRounding);
+        world.DestroyImmediate(&canvas.Owner());
+    }
+}
+
+// A press on the canvas is the player asking to go on: after the load it goes at once; during
+// the load it goes the moment the load ends, not the shortest readable while after.
+TEST_F(LoadingCanvasTest, APressTakesTheCanvasAwayAsSoonAsTheLoadHasEnded) {
+    struct Case {
+        const char* name;
+        int objects;  // one built per frame of 0.05 s
+        bool pressWhileLoading;
+    };
+    for (const Case c : {Case{"pressed while it lingers", 8, false},
+                         Case{"pressed while loading", 40, true}}) {
+        SCOPED_TRACE(c.name);
+        DefaultLoadingCanvas& canvas = MakeCanvas();
+        WriteScene("Game", c.objects);
+        assets.SetObjectsPerFrame(1);
+        scenes.ChangeScene(SceneName::Game, true);
+        ASSERT_TRUE(RunUntil([&] { return canvas.Shown(); }, 20, 0.05f));
+        if (!c.pressWhileLoading) {
+            ASSERT_TRUE(RunUntil([&] { return !scenes.IsLoading(); }, 20, 0.05f));
+            ASSERT_TRUE(canvas.Shown()) << "no linger to cut short";
+        }
+        canvas.OnPointerDown({});
+        EXPECT_EQ(canvas.Shown(), scenes.IsLoading()) << "shown while nothing loads";
+        ASSERT_TRUE(RunUntil([&] { return !scenes.IsLoading(); }, 100, 0.05f));
+        EXPECT_FALSE(canvas.Shown()) << "still up in the frame the load ended";
         world.DestroyImmediate(&canvas.Owner());
     }
 }

@@ -164,6 +164,21 @@ TEST_F(Pages, TapToStartEntersPlayOnceHoweverOftenItIsPressed) {
               (std::vector<std::string>{"TapToStart", "Gameplay"}));
 }
 
+// A page shown during a frame starts in the next, after that frame's taps: its buttons must
+// already answer in the frame it is first drawn.
+TEST_F(Pages, EachPageHearsAClickInItsFirstFrameOnScreen) {
+    game->Owner().SetActive(true);
+    Frames(1);  // the first page is shown in the game manager's start hook
+    ASSERT_EQ(Shown(), PageType::TapToStart);
+    tapButton->OnClick().Raise();
+    EXPECT_EQ(State(), GameStateType::Gameplay) << "the tap-to-start button was deaf";
+
+    game->SetCurrentGameState(GameStateType::Lose);  // its page comes at once
+    ASSERT_EQ(Shown(), PageType::Lose);
+    reloadButton->OnClick().Raise();
+    EXPECT_EQ(State(), GameStateType::Gameplay) << "the reload button was deaf";
+}
+
 TEST_F(Pages, WinContinuesToTheNextLevelWhetherOrNotAnAdIsShown) {
     StartToPlay();
     const struct {
