@@ -6,6 +6,10 @@
 
 #include "PhysicsFixture.h"
 
+// The replaced operators below pair malloc with free; once GCC inlines them into a new/delete
+// pair it sees new meet free and warns, which is wrong here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<int> gAllocations{0};
