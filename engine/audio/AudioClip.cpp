@@ -43,8 +43,8 @@ AudioClip::AudioClip(std::string name, PcmAudio audio, int targetRate)
 
 AudioClip::AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate)
     : AudioClip(std::move(name), audio.channels, audio.sampleRate, {}) {
-    assert(audio.samples.size() % size_t(audio.channels) == 0);
-    const int64_t frames = int64_t(audio.samples.size()) / audio.channels;
+    assert(audio.count % size_t(audio.channels) == 0);
+    const int64_t frames = int64_t(audio.count) / audio.channels;
     const bool convert = targetRate > 0 && targetRate != audio.sampleRate;
     if (convert) _sampleRate = targetRate;
     _frames = convert ? ResampledFrameCount(frames, audio.sampleRate, targetRate) : frames;
@@ -75,10 +75,19 @@ Result<std::unique_ptr<AudioClip>> AudioClip::Load(const std::filesystem::path& 
 Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::span<const uint8_t> bytes,
                                                       std::string name, std::string_view where,
                                                       int targetRate) {
-    auto stored = WavCodec::CheckPcm16(bytes, where);
+    return FromWav(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   std::move(name), where, targetRate);
+}
+
+Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::string file, std::string name,
+                                                      std::string_view where, int targetRate) {
+    auto stored = WavCodec::CheckPcm16(file, where);
     if (!stored) return stored.GetError();
     if (stored.Value())
         return std::make_unique<AudioClip>(std::move(name), std::move(*stored.Value()), targetRate);
+    // Still whole: CheckPcm16 takes the bytes only for a sound it returns.
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(file.data()),
+                                         file.size()};
     auto decoded = WavCodec::Decode(bytes, where);
     if (!decoded) return decoded.GetError();
     return Converted(std::move(name), std::move(decoded).Value(), targetRate);

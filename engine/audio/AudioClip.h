@@ -34,6 +34,9 @@ public:
     static Result<std::unique_ptr<AudioClip>> FromWav(std::span<const uint8_t> bytes,
                                                       std::string name, std::string_view where,
                                                       int targetRate);
+    // The same keeping a 16-bit file's bytes as its stored samples, not copying them.
+    static Result<std::unique_ptr<AudioClip>> FromWav(std::string file, std::string name,
+                                                      std::string_view where, int targetRate);
     // 16-bit PCM.
     Result<void> SaveWav(const std::filesystem::path& path) const;
 

@@ -195,30 +195,25 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
     return audio;
 }
 
-Result<std::optional<WavCodec::Pcm16>> WavCodec::CheckPcm16(std::span<const uint8_t> bytes,
+Result<std::optional<WavCodec::Pcm16>> WavCodec::CheckPcm16(std::string& file,
                                                             std::string_view where) {
+    const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(file.data()),
+                                         file.size()};
     auto checked = Check(bytes, where);
     if (!checked) return checked.GetError();
     const Format& format = checked.Value().format;
     if (format.encoding == kFormatFloat || format.bits != 16) return std::optional<Pcm16>();
     const std::span<const uint8_t> data = checked.Value().data;
-    Pcm16 pcm{format.channels, format.sampleRate, std::vector<int16_t>(data.size() / 2)};
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(pcm.samples.data(), data.data(), pcm.samples.size() * 2);
-    } else {
-        const uint8_t* in = data.data();
-        for (int16_t& sample : pcm.samples) {
-            sample = int16_t(uint16_t(in[0] | (in[1] << 8)));
-            in += 2;
-        }
-    }
-    return std::optional<Pcm16>(std::move(pcm));
+    const size_t offset = size_t(data.data() - bytes.data());
+    const size_t count = data.size() / 2;
+    return std::optional<Pcm16>(
+        Pcm16{format.channels, format.sampleRate, std::move(file), offset, count});
 }
 
 PcmAudio WavCodec::ToFloat(const Pcm16& pcm) {
-    PcmAudio audio{pcm.channels, pcm.sampleRate, std::vector<float>(pcm.samples.size())};
-    for (size_t i = 0; i < pcm.samples.size(); ++i)
-        audio.samples[i] = float(pcm.samples[i]) * (1.0f / 32768.0f);
+    PcmAudio audio{pcm.channels, pcm.sampleRate, std::vector<float>(pcm.count)};
+    for (size_t i = 0; i < pcm.count; ++i)
+        audio.samples[i] = float(pcm.Sample(i)) * (1.0f / 32768.0f);
     return audio;
 }
 

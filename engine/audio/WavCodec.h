@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,16 +20,24 @@ public:
     static Result<PcmAudio> Decode(std::span<const uint8_t> bytes, std::string_view where);
     static Result<PcmAudio> Load(const std::filesystem::path& path);
 
-    // A 16-bit PCM sound (every shipped one) with its samples as stored.
+    // A 16-bit PCM sound (every shipped one) with its samples as stored: the file's bytes are
+    // kept as read, not copied (a start-up loads every sound its first scene names).
     struct Pcm16 {
         int channels = 1;
         int sampleRate = 0;
-        std::vector<int16_t> samples;
+        std::string file;
+        size_t offset = 0;  // of the first sample in `file`
+        size_t count = 0;   // samples, all channels
+
+        int16_t Sample(size_t i) const {
+            const auto* at = reinterpret_cast<const uint8_t*>(file.data()) + offset + 2 * i;
+            return int16_t(uint16_t(at[0] | (at[1] << 8)));
+        }
     };
     // Checks the file as Decode does but leaves a 16-bit PCM one's samples as stored, to be
     // converted when needed; nothing for other encodings (Decode those).
-    static Result<std::optional<Pcm16>> CheckPcm16(std::span<const uint8_t> bytes,
-                                                   std::string_view where);
+    // Moves `file` out only for a sound it returns.
+    static Result<std::optional<Pcm16>> CheckPcm16(std::string& file, std::string_view where);
     static PcmAudio ToFloat(const Pcm16& pcm);
 
     // Samples outside [-1, 1] are clipped.

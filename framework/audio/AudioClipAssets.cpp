@@ -17,11 +17,9 @@ void RegisterAudioClipLoader(engine::AssetDatabase& assets) {
             engine::Audio* audio = world.FindModule<engine::Audio>();
             auto bytes = file.Read();
             if (!bytes) return bytes.GetError();
-            const std::string& wav = bytes.Value();
             return engine::AudioClip::FromWav(
-                {reinterpret_cast<const uint8_t*>(wav.data()), wav.size()},
-                std::filesystem::path(file.file).stem().string(), file.Where(),
-                audio ? audio->Mixer().SampleRate() : 0);
+                std::move(bytes).Value(), std::filesystem::path(file.file).stem().string(),
+                file.Where(), audio ? audio->Mixer().SampleRate() : 0);
         });
 }
 

@@ -191,21 +191,27 @@ TEST_F(WavFileTest, LoadConvertsToTheAskedRate) {
 TEST_F(WavFileTest, FromBytesTheSamplesAreTheFilesAtEveryRateAndAFaultIsNamedAtOnce) {
     std::vector<float> samples;
     for (int i = 0; i < 2000; ++i) samples.push_back(0.7f * std::sin(float(i) * 0.03f));
-    const std::vector<uint8_t> bytes = WavCodec::Encode(PcmAudio{2, 22050, samples});
-    ASSERT_TRUE(WavCodec::Save(PcmAudio{2, 22050, samples}, _dir / "b.wav").Ok());
-    for (int rate : {0, 22050, 48000}) {
-        SCOPED_TRACE(rate);
-        auto fromBytes = AudioClip::FromWav(bytes, "b", "b.wav", rate);
-        auto fromFile = AudioClip::Load(_dir / "b.wav", rate);
-        ASSERT_TRUE(fromBytes.Ok() && fromFile.Ok());
-        const AudioClip& a = *fromBytes.Value();
-        const AudioClip& b = *fromFile.Value();
-        EXPECT_EQ(a.SampleRate(), b.SampleRate());
-        EXPECT_EQ(a.Channels(), 2);
-        ASSERT_EQ(a.FrameCount(), b.FrameCount());
-        EXPECT_TRUE(std::equal(a.Samples().begin(), a.Samples().end(), b.Samples().begin(),
-                               b.Samples().end()));
+    // From bytes 16-bit samples are kept as stored, from a path decoded to floats: the same samples
+    // either way, mono (every shipped sound) and stereo, raised to 44.1 and 48 kHz.
+    for (int channels : {1, 2}) {
+        const PcmAudio pcm{channels, 22050, samples};
+        const std::vector<uint8_t> bytes = WavCodec::Encode(pcm);
+        ASSERT_TRUE(WavCodec::Save(pcm, _dir / "b.wav").Ok());
+        for (int rate : {0, 22050, 44100, 48000}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(rate));
+            auto fromBytes = AudioClip::FromWav(bytes, "b", "b.wav", rate);
+            auto fromFile = AudioClip::Load(_dir / "b.wav", rate);
+            ASSERT_TRUE(fromBytes.Ok() && fromFile.Ok());
+            const AudioClip& a = *fromBytes.Value();
+            const AudioClip& b = *fromFile.Value();
+            EXPECT_EQ(a.SampleRate(), b.SampleRate());
+            EXPECT_EQ(a.Channels(), channels);
+            ASSERT_EQ(a.FrameCount(), b.FrameCount());
+            EXPECT_TRUE(std::equal(a.Samples().begin(), a.Samples().end(), b.Samples().begin(),
+                                   b.Samples().end()));
+        }
     }
+    const std::vector<uint8_t> bytes = WavCodec::Encode(PcmAudio{2, 22050, samples});
     const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 3);
     auto broken = AudioClip::FromWav(cut, "b", "sounds/b.wav", 48000);
     ASSERT_FALSE(broken.Ok());
