@@ -154,6 +154,8 @@ private:
     void AdvancePrefetch();
     Result<bool> StepPrefetchBuild(size_t budget);
     void FinishPrefetchBuildOf(const std::string& name);
+    // Logs why a template built ahead failed, naming it, and raises OnPrefetchFailed.
+    void ReportPrefetchFailure(const std::string& name, const Error& error);
     std::string Missing(const std::string& file) const;
 
     // AssetSource, for the files being read.

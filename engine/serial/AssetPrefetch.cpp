@@ -71,11 +71,7 @@ void AssetDatabase::AdvancePrefetch() {
                 _preparsed = &next.files;
                 auto built = StoredTemplateOf(next.name);
                 _preparsed = nullptr;
-                if (!built) {
-                    GetWorld().Log().Error("Template '" + next.name +
-                                           "' could not be loaded: " + built.ErrorMessage());
-                    _prefetchFailed.Raise(built.GetError());
-                }
+                if (!built) ReportPrefetchFailure(next.name, built.GetError());
                 return;
             }
             p.building = std::move(next);
@@ -129,15 +125,18 @@ Result<bool> AssetDatabase::StepPrefetchBuild(size_t budget) {
     if (done) {
         StoreTemplate(name, std::move(p.stored), *p.builder, p.named);
     } else {
-        GetWorld().Log().Error("Template '" + name +
-                               "' could not be loaded: " + done.ErrorMessage());
-        _prefetchFailed.Raise(done.GetError());
+        ReportPrefetchFailure(name, done.GetError());
     }
     // The builder points into the template's scene: it goes first.
     p.builder.reset();
     p.stored = StoredTemplate{};
     p.building = {};
     return done;
+}
+
+void AssetDatabase::ReportPrefetchFailure(const std::string& name, const Error& error) {
+    GetWorld().Log().Error("Template '" + name + "' could not be loaded: " + error.message);
+    _prefetchFailed.Raise(error);
 }
 
 void AssetDatabase::FinishPrefetchBuildOf(const std::string& name) {

@@ -49,13 +49,17 @@ void WorldManager::OnStart() {
     auto add = [&names](const std::string& name) {
         if (!name.empty()) names.push_back(name);
     };
-    const int count = static_cast<int>(_levels.size());
-    const int first = TemplateIndexFor(GameManager::CurrentLevelNumber(), count);
-    if (first >= 0) add(_levels[static_cast<size_t>(first)].Name());
+    if (!_levels.empty()) add(_levels[EntryInPlayOrder(0)].Name());
     for (const FurnitureData& data : _furnitureDatas)
         for (const auto& set : data.FurnituresControllers) add(set.Name());
-    for (int i = 1; i < count; ++i) add(_levels[static_cast<size_t>((first + i) % count)].Name());
+    for (size_t i = 1; i < _levels.size(); ++i) add(_levels[EntryInPlayOrder(i)].Name());
     assets->PrefetchTemplates(names);
+}
+
+size_t WorldManager::EntryInPlayOrder(size_t i) const {
+    const int count = static_cast<int>(_levels.size());
+    const int first = TemplateIndexFor(GameManager::CurrentLevelNumber(), count);
+    return (static_cast<size_t>(first) + i) % _levels.size();
 }
 
 engine::Result<Level*> WorldManager::PreparedTemplate(size_t entry) {
@@ -85,10 +89,7 @@ void WorldManager::OnTick() {
     if (_hullsTicked >= _levels.size()) return;
     auto* assets = GetWorld().FindModule<engine::AssetDatabase>();
     if (!assets || assets->Prefetching()) return;
-    const int count = static_cast<int>(_levels.size());
-    const int first = TemplateIndexFor(GameManager::CurrentLevelNumber(), count);
-    const int entry = (first + static_cast<int>(_hullsTicked++)) % count;
-    (void)PreparedTemplate(static_cast<size_t>(entry));
+    (void)PreparedTemplate(EntryInPlayOrder(_hullsTicked++));
 }
 
 int WorldManager::TemplateIndexFor(int index, int templateCount) {

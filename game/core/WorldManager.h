@@ -54,6 +54,8 @@ public:
 private:
     // An entry's template with its hulls made, or why it cannot be had.
     engine::Result<Level*> PreparedTemplate(size_t entry);
+    // The entry of Levels() that comes `i`-th from the current level's on (Levels() not empty).
+    size_t EntryInPlayOrder(size_t i) const;
 
     engine::Ref<Level> _debugLevel;
     std::vector<engine::TemplateRef<Level>> _levels;
