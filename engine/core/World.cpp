@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -193,20 +194,23 @@ void World::AwakenTree(SceneObject& root) {
     Ref<SceneObject> self(&root);
     root._building = false;
     // Creation hooks see a fully built hierarchy below them.
-    std::vector<Ref<SceneObject>> order;
+    std::vector<Ref<SceneObject>> order = std::move(_awakenOrder);
+    order.clear();
     auto collect = [&order](auto& collectRef, SceneObject& o) -> void {
         o._building = false;
         order.emplace_back(&o);
         for (Transform* child : o.GetTransform().Children()) collectRef(collectRef, child->Owner());
     };
     collect(collect, root);
-    if (!root.GetScene().IsRunning()) return;
-    for (auto& ref : order) {
-        SceneObject* o = ref.Get();
-        if (!o || !o->ActiveInHierarchy() || o->_destroying) continue;
-        for (size_t i = 0; i < o->_components.size() && ref; ++i)
-            SetComponentLive(*o->_components[i], true);
-    }
+    if (root.GetScene().IsRunning())
+        for (auto& ref : order) {
+            SceneObject* o = ref.Get();
+            if (!o || !o->ActiveInHierarchy() || o->_destroying) continue;
+            for (size_t i = 0; i < o->_components.size() && ref; ++i)
+                SetComponentLive(*o->_components[i], true);
+        }
+    order.clear();
+    if (order.capacity() > _awakenOrder.capacity()) _awakenOrder = std::move(order);
 }
 
 void World::StopRoutinesOf(SceneObject& object) {
@@ -304,20 +308,19 @@ void CollectPairs(const SceneObject& from, SceneObject& to, PairRemap& remap) {
 // `a` and `b` are scratch lists reused for every component of the tree.
 void World::CopyTreeFields(const SceneObject& from, SceneObject& to, const ObjectRemap& remap,
                            FieldList& a, FieldList& b) {
-    size_t first = 0;
-    if (&from._transform->Type() == &ComponentType::Of<Transform>()) {
-        // A plain transform's fields are its local pose: copied as they are, without the
-        // invalidation its Reflect does (the copied tree is invalidated once when placed).
-        to._transform->_localPosition = from._transform->_localPosition;
-        to._transform->_localRotation = from._transform->_localRotation;
-        to._transform->_localScale = from._transform->_localScale;
-        first = 1;
-    }
-    for (size_t i = first; i < from.ComponentCount(); ++i) {
+    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+        Component& original = from.ComponentAt(i);
+        Component& copy = to.ComponentAt(i);
+        // A type that copies its own data skips the visits (and, for transforms, the
+        // invalidation Reflect does: the copied tree is invalidated once when placed).
+        if (auto copyData = original.Type().copyData) {
+            copyData(original, copy, remap);
+            continue;
+        }
         a.entries.clear();
         b.entries.clear();
-        from.ComponentAt(i).Reflect(a);
-        to.ComponentAt(i).Reflect(b);
+        original.Reflect(a);
+        copy.Reflect(b);
         for (size_t f = 0; f < a.entries.size() && f < b.entries.size(); ++f)
             CopyField(*a.entries[f].field.type, a.entries[f].field.value, b.entries[f].field.value,
                       remap);
@@ -363,8 +366,9 @@ SceneObject& World::CopyTree(const SceneObject& original, Scene& target, Transfo
     SceneObject& copy = CloneInto(original, target, nullptr);
     PairRemap remap(CountPairs(original));
     CollectPairs(original, copy, remap);
-    FieldList scratchA, scratchB;
+    FieldList scratchA = std::move(_copyScratch[0]), scratchB = std::move(_copyScratch[1]);
     CopyTreeFields(original, copy, remap, scratchA, scratchB);
+    _copyScratch[0] = std::move(scratchA), _copyScratch[1] = std::move(scratchB);
     if (parent)
         copy.GetTransform().SetParent(parent, false);
     else
@@ -516,13 +520,19 @@ void World::NoSuchModule(const std::type_info& type) {
     std::abort();
 }
 
-void World::InsertModule(std::type_index type, std::unique_ptr<WorldModule> module) {
-    assert(!_modulesByType.count(type) && "one module of a type per world");
+size_t detail::NewModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void World::InsertModule(size_t slot, std::unique_ptr<WorldModule> module) {
+    if (slot >= _modulesBySlot.size()) _modulesBySlot.resize(slot + 1, nullptr);
+    assert(!_modulesBySlot[slot] && "one module of a type per world");
     WorldModule* raw = module.get();
     auto pos = std::upper_bound(_modules.begin(), _modules.end(), raw->Order(),
                                 [](int order, const auto& m) { return order < m->Order(); });
     _modules.insert(pos, std::move(module));
-    _modulesByType[type] = raw;
+    _modulesBySlot[slot] = raw;
 }
 
 }  // namespace engine
