@@ -520,9 +520,9 @@ void World::NoSuchModule(const std::type_info& type) {
     std::abort();
 }
 
-size_t detail::NewModuleSlot() {
+size_t detail::NextModuleSlot() {
     static std::atomic<size_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
+    return next++;
 }
 
 void World::InsertModule(size_t slot, std::unique_ptr<WorldModule> module) {

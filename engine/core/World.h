@@ -22,12 +22,12 @@
 namespace engine {
 
 namespace detail {
-// A small number per module type, given on first use: a module is found by index, not by
-// comparing type names.
-size_t NewModuleSlot();
+size_t NextModuleSlot();
+// A number per module type, the same in every world: finding a module is an index, not a
+// search (physics and tweens find theirs many times a frame).
 template <class M>
 size_t ModuleSlot() {
-    static const size_t slot = NewModuleSlot();
+    static const size_t slot = NextModuleSlot();
     return slot;
 }
 }  // namespace detail
@@ -196,7 +196,7 @@ private:
     std::vector<PendingDestroy> _pendingDestroys;
 
     std::vector<std::unique_ptr<WorldModule>> _modules;  // sorted by Order()
-    std::vector<WorldModule*> _modulesBySlot;  // by detail::ModuleSlot; null where none
+    std::vector<WorldModule*> _modulesBySlot;            // by detail::ModuleSlot; null where none
 };
 
 template <class T>

@@ -64,12 +64,15 @@ void GraphicsContext::SetUpAntiAliasing(int samples) {
     auto screen = MultisampleScreen::Create(samples, _backend->DrawableSize());
     if (!screen) return DropMultisampling(screen.ErrorMessage());
     _multisample = std::move(screen).Value();
-    // A resolve into a surface of another colour format fails: better found now than per frame.
-    if (auto resolved = _multisample->ResolveInto(surface); !resolved)
-        return DropMultisampling(resolved.ErrorMessage());
+    // A blit into a surface of another colour format fails: better found now than per frame.
+    // A draw takes any colour format.
+    if (_multisample->Resolve() == MultisampleResolve::Blit)
+        if (auto resolved = _multisample->ResolveInto(surface); !resolved)
+            return DropMultisampling(resolved.ErrorMessage());
     _samples = _multisample->Samples();
-    _antiAliasing = fmt::format("{}x multisampled framebuffer, resolved into the {}", _samples,
-                                _offscreen ? "offscreen surface" : "window");
+    _antiAliasing =
+        fmt::format("{}x multisampled framebuffer, resolved into the {} {}", _samples,
+                    _offscreen ? "offscreen surface" : "window", _multisample->DescribeResolve());
 }
 
 void GraphicsContext::DropMultisampling(const std::string& why) {

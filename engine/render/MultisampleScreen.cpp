@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/render/ResolveDraw.h"
+
 namespace engine {
 
-Result<std::unique_ptr<MultisampleScreen>> MultisampleScreen::Create(int samples, Vec2i size) {
+Result<std::unique_ptr<MultisampleScreen>> MultisampleScreen::Create(int samples, Vec2i size,
+                                                                     MultisampleResolve wanted) {
     using R = Result<std::unique_ptr<MultisampleScreen>>;
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -18,33 +21,60 @@ Result<std::unique_ptr<MultisampleScreen>> MultisampleScreen::Create(int samples
     std::unique_ptr<MultisampleScreen> screen(new MultisampleScreen());
     screen->_samples = std::min(samples, static_cast<int>(most));
     screen->_size = size;
+    if (wanted == MultisampleResolve::Blit) {
+        screen->UseBlit("asked for");
+    } else if (auto draw = ResolveDraw::Create(screen->_samples); !draw) {
+        screen->UseBlit(draw.ErrorMessage());
+    } else {
+        screen->_resolveDraw = std::move(draw).Value();
+        screen->_resolveText = "by a draw";
+    }
     if (auto made = screen->Allocate(); !made) return R::Fail(made.ErrorMessage());
     return screen;
 }
+
+MultisampleScreen::MultisampleScreen() = default;
 
 MultisampleScreen::~MultisampleScreen() {
     Release();
 }
 
+void MultisampleScreen::UseBlit(const std::string& why) {
+    _resolveDraw.reset();
+    _resolveText = "by a blit (" + why + ")";
+}
+
 void MultisampleScreen::Release() {
     if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
-    if (_color) glDeleteRenderbuffers(1, &_color);
+    if (_colorBuffer) glDeleteRenderbuffers(1, &_colorBuffer);
+    if (_colorTexture) glDeleteTextures(1, &_colorTexture);
     if (_depth) glDeleteRenderbuffers(1, &_depth);
-    _framebuffer = _color = _depth = 0;
+    _framebuffer = _colorBuffer = _colorTexture = _depth = 0;
 }
 
 Result<void> MultisampleScreen::Allocate() {
-    glGenRenderbuffers(1, &_color);
-    glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _size.x, _size.y);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, _size.x,
                                      _size.y);
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    if (_resolveDraw) {
+        _colorTexture = ResolveDraw::AttachColorTexture(_samples, _size);
+        if (!_colorTexture || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            if (_colorTexture) glDeleteTextures(1, &_colorTexture);
+            _colorTexture = 0;
+            UseBlit(fmt::format("no {}x multisampled colour texture", _samples));
+        }
+    }
+    if (!_resolveDraw) {
+        glGenRenderbuffers(1, &_colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, _size.x, _size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  _colorBuffer);
+    }
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Release();
@@ -64,12 +94,16 @@ Result<void> MultisampleScreen::Resize(Vec2i size) {
 
 Result<void> MultisampleScreen::ResolveInto(uint32_t target) {
     while (glGetError() != GL_NO_ERROR) {
-    }  // only the blit's errors count
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }  // only the resolve's errors count
+    if (_resolveDraw) {
+        _resolveDraw->Draw(_colorTexture, target, _size);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+        glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         return Result<void>::Fail(fmt::format(
             "resolving the {}x multisampled screen failed (GL error 0x{:x})", _samples, error));

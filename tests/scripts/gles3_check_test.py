@@ -32,6 +32,14 @@ CASES = [
     ("desktop GLSL", 'const char* s = "#version 330 core\\n";\n', "#version 330 core is not"),
     ("ES 3.1 GLSL", 'const char* s = "#version 310 es\\n";\n', "#version 310 es is not"),
     ("GLSL built-ins", 'const char* s = "gl_Position = vec4(0); gl_FragCoord;";\n', None),
+    # A file that says it checks for ES 3.1 may use it, and nothing newer.
+    ("ES 3.1 where the file says so",
+     '// gles3-check: 3.1\nint t = GL_TEXTURE_2D_MULTISAMPLE;\n'
+     'const char* s = "#version 310 es\\n";\n', None),
+    ("ES 3.2 where the file allows 3.1", "void F() { glBlendBarrier(); }\n// gles3-check: 3.1\n",
+     "glBlendBarrier is no OpenGL ES 3.0 function"),
+    ("the words in a block comment", "/* gles3-check: 3.1 */ int t = GL_TEXTURE_2D_MULTISAMPLE;\n",
+     "GL_TEXTURE_2D_MULTISAMPLE is no OpenGL ES 3.0 enum"),
 ]
 
 
