@@ -42,13 +42,12 @@ ch_web_library(CLI11::CLI11)
 ch_web_library(fmt::fmt DEFINES FMT_HEADER_ONLY)
 # Native only: the browser build has its own platform files for these (see ch_module).
 ch_web_library(Fontconfig::Fontconfig)
-ch_web_library(OpenSSL::Crypto)
 ch_web_library(PkgConfig::EPOXY)
 ch_web_library(Threads::Threads)
 
 # The packages above are provided here; asking for them again finds these targets.
 set(CRANEHOUSE_WEB_PROVIDED SDL2 Freetype PNG SQLite3 glm nlohmann_json CLI11 fmt Fontconfig
-    OpenSSL Threads PkgConfig GTest benchmark)
+    Threads PkgConfig GTest benchmark)
 macro(find_package name)
   if(NOT "${name}" IN_LIST CRANEHOUSE_WEB_PROVIDED)
     _find_package(${ARGV})

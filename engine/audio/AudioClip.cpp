@@ -3,7 +3,6 @@
 #include <cassert>
 
 #include "engine/audio/ResampleLinear.h"
-#include "engine/audio/WavCodec.h"
 
 namespace engine {
 
@@ -18,10 +17,10 @@ AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector
       _channels(channels),
       _sampleRate(sampleRate),
       _frames(int64_t(samples.size()) / channels),
-      _samples(std::make_shared<const std::vector<float>>(std::move(samples))) {
+      _samples(std::make_shared<const ClipSamples>(channels, std::move(samples))) {
     assert(channels == 1 || channels == 2);
     assert(sampleRate > 0);
-    assert(_samples->size() % size_t(channels) == 0);
+    assert(_samples->FrameCount() == _frames);
 }
 
 AudioClip::AudioClip(std::string name, PcmAudio audio)
@@ -31,7 +30,7 @@ AudioClip::AudioClip(std::string name, PcmAudio audio, int targetRate)
     : AudioClip(std::move(name), audio.channels, audio.sampleRate, {}) {
     if (targetRate <= 0 || targetRate == audio.sampleRate) {
         _frames = audio.FrameCount();
-        _samples = std::make_shared<const std::vector<float>>(std::move(audio.samples));
+        _samples = std::make_shared<const ClipSamples>(audio.channels, std::move(audio.samples));
         return;
     }
     assert(audio.samples.size() % size_t(audio.channels) == 0);
@@ -52,16 +51,14 @@ AudioClip::AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate)
     _stored = std::move(audio);
 }
 
-const std::shared_ptr<const std::vector<float>>& AudioClip::SharedSamples() const {
+const std::shared_ptr<const ClipSamples>& AudioClip::SharedSamples() const {
     if (_samples) return _samples;
-    if (_stored) {
-        _unconverted = WavCodec::ToFloat(*_stored);
-        _stored.reset();
-    }
-    if (_unconverted.sampleRate != _sampleRate)
-        _unconverted = ResampleLinear(_unconverted, _sampleRate);
-    _samples = std::make_shared<const std::vector<float>>(std::move(_unconverted.samples));
-    _unconverted = {};
+    if (_stored)
+        _samples = std::make_shared<const ClipSamples>(std::move(*_stored), _sampleRate);
+    else
+        _samples = std::make_shared<const ClipSamples>(std::move(*_unconverted), _sampleRate);
+    _stored.reset();
+    _unconverted.reset();
     return _samples;
 }
 
@@ -94,7 +91,8 @@ Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(std::string file, std::str
 }
 
 Result<void> AudioClip::SaveWav(const std::filesystem::path& path) const {
-    return WavCodec::Save(PcmAudio{_channels, _sampleRate, *SharedSamples()}, path);
+    const std::span<const float> samples = Samples();
+    return WavCodec::Save(PcmAudio{_channels, _sampleRate, {samples.begin(), samples.end()}}, path);
 }
 
 }  // namespace engine

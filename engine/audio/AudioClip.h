@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/ClipSamples.h"
 #include "engine/audio/PcmAudio.h"
 #include "engine/audio/WavCodec.h"
 #include "engine/core/Object.h"
@@ -20,8 +21,8 @@ public:
     // channels 1 or 2, sampleRate > 0, samples a whole number of frames.
     AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples);
     AudioClip(std::string name, PcmAudio audio);
-    // At targetRate, converted when its samples are first asked for: a scene names every sound
-    // it may play, and most play long after its first frame, if at all.
+    // At targetRate, converted as its samples are asked for: a scene names every sound it may
+    // play, and most play long after its first frame, if at all.
     AudioClip(std::string name, PcmAudio audio, int targetRate);
     // The same from 16-bit samples as a file stores them.
     AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate);
@@ -44,17 +45,18 @@ public:
     int SampleRate() const { return _sampleRate; }
     int64_t FrameCount() const { return _frames; }
     float Length() const { return float(double(FrameCount()) / _sampleRate); }
-    // The main thread's: the first call may convert the sound.
-    std::span<const float> Samples() const { return *SharedSamples(); }
-    const std::shared_ptr<const std::vector<float>>& SharedSamples() const;
+    // Every sample, converted by the time it returns (the main thread's).
+    std::span<const float> Samples() const { return SharedSamples()->All(); }
+    // The samples as a mixer plays them: converted as far as they are asked for.
+    const std::shared_ptr<const ClipSamples>& SharedSamples() const;
 
 private:
     int _channels;
     int _sampleRate;
     int64_t _frames;
-    mutable std::shared_ptr<const std::vector<float>> _samples;
-    // Until first asked for: at its own rate, or as the file stored it.
-    mutable PcmAudio _unconverted;
+    mutable std::shared_ptr<const ClipSamples> _samples;
+    // Until the samples are first asked for: the sound at its own rate, or as the file stored it.
+    mutable std::optional<PcmAudio> _unconverted;
     mutable std::optional<WavCodec::Pcm16> _stored;
 };
 

@@ -132,7 +132,7 @@ void AudioMixer::SetClip(VoiceHandle voice, const AudioClip* clip) {
     if (clip) {
         // Positions are reported in 32 bits; longer than a day at 48 kHz is not a game sound.
         assert(clip->FrameCount() < int64_t(MixVoice::kEndedFrame));
-        command.samples = clip->Samples().data();
+        command.samples = clip->SharedSamples().get();
         command.frames =
             uint32_t(std::min<int64_t>(clip->FrameCount(), int64_t(MixVoice::kEndedFrame) - 1));
         command.channels = uint8_t(clip->Channels());

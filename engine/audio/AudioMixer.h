@@ -18,6 +18,7 @@
 namespace engine {
 
 class AudioClip;
+class ClipSamples;
 
 // Plays clips on a fixed set of voices and mixes them to stereo. Every call except MixInto is
 // for the main thread. Changes reach the mixing thread through a lock-free ring; play state
@@ -108,7 +109,7 @@ private:
     struct Slot {
         uint32_t generation = 1;
         bool inUse = false;
-        std::shared_ptr<const std::vector<float>> samples;
+        std::shared_ptr<const ClipSamples> samples;
         int clipRate = 0;
         bool started = false;  // Play given and neither stopped nor seen to end
         bool paused = false;
@@ -124,7 +125,7 @@ private:
     };
     struct Retired {
         uint64_t afterCommand;  // safe to free once the mixing thread has applied this many
-        std::shared_ptr<const std::vector<float>> samples;
+        std::shared_ptr<const ClipSamples> samples;
     };
     Slot* Find(VoiceHandle voice);
     const Slot* Find(VoiceHandle voice) const;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/audio/ClipSamples.h"
+
 namespace engine {
 
-void MixVoice::SetClip(const float* samples, uint32_t frames, int channels, uint64_t step) {
-    _samples = samples;
+void MixVoice::SetClip(const ClipSamples* samples, uint32_t frames, int channels, uint64_t step) {
+    _clip = samples;
+    _samples = samples ? samples->Data() : nullptr;
     _frames = samples ? frames : 0;
+    _converted = samples ? samples->Ready() : 0;
     _channels = channels;
     _step = step;
     _position = 0;
@@ -90,11 +94,13 @@ void MixVoice::Render(float* out, int frames) {
         }
         uint64_t toEnd = (end - _position + _step - 1) / _step;
         int run = int(std::min<uint64_t>(uint64_t(frames - done), toEnd));
+        const bool converted = Converted(run);
         if (_rampLeft > 0) {
             run = std::min(run, _rampLeft);
             float stepLeft = (_toLeft - _left) / float(_rampLeft);
             float stepRight = (_toRight - _right) / float(_rampLeft);
-            RenderRun(out + 2 * done, run, stepLeft, stepRight);
+            converted ? RenderRun(out + 2 * done, run, stepLeft, stepRight)
+                      : SkipRun(run, stepLeft, stepRight);
             _rampLeft -= run;
             if (_rampLeft == 0) {
                 _left = _toLeft;
@@ -102,10 +108,26 @@ void MixVoice::Render(float* out, int frames) {
                 FinishFade();
             }
         } else {
-            RenderRun(out + 2 * done, run, 0, 0);
+            converted ? RenderRun(out + 2 * done, run, 0, 0) : SkipRun(run, 0, 0);
         }
         done += run;
     }
+}
+
+bool MixVoice::Converted(int frames) {
+    // The last frame read and its interpolation partner (a loop's partner, frame 0, came first).
+    const uint64_t last = _position + uint64_t(frames - 1) * _step;
+    const int64_t needed = std::min<int64_t>(int64_t(last >> 32) + 2, _frames);
+    if (needed <= _converted) return true;
+    _converted = _clip->Prepare(needed);
+    // Short only while another thread converts this clip (one asking for all of it at once).
+    return needed <= _converted;
+}
+
+void MixVoice::SkipRun(int frames, float stepLeft, float stepRight) {
+    _position += uint64_t(frames) * _step;
+    _left += stepLeft * float(frames);
+    _right += stepRight * float(frames);
 }
 
 void MixVoice::RenderRun(float* out, int frames, float stepLeft, float stepRight) {

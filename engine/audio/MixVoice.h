@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class ClipSamples;
+
 // The mixing thread's half of a voice: where it is in its clip and at what gains. Used only by
 // the thread that mixes; never allocates.
 class MixVoice {
@@ -13,7 +15,7 @@ public:
     static constexpr uint32_t kEndedFrame = 0xFFFFFFFF;
 
     // step: clip frames per output frame in 32.32 fixed point (kUnitStep at the mixer's rate).
-    void SetClip(const float* samples, uint32_t frames, int channels, uint64_t step);
+    void SetClip(const ClipSamples* samples, uint32_t frames, int channels, uint64_t step);
     void Clear();
     void Play(uint32_t serial);
     void Stop();
@@ -37,12 +39,18 @@ private:
     }
     void StartRamp(float left, float right);
     void FinishFade();
+    // Whether the clip frames the next `frames` output frames read are converted.
+    bool Converted(int frames);
     void RenderRun(float* out, int frames, float stepLeft, float stepRight);
+    // Goes on through frames whose samples are not there yet, unheard.
+    void SkipRun(int frames, float stepLeft, float stepRight);
     template <int Channels, bool Exact>
     void RenderRunAs(float* out, int frames, float stepLeft, float stepRight);
 
+    const ClipSamples* _clip = nullptr;
     const float* _samples = nullptr;
     uint32_t _frames = 0;
+    int64_t _converted = 0;  // of _clip's frames, as last seen
     int _channels = 1;
     uint64_t _step = kUnitStep;
     uint64_t _position = 0;  // 32.32 fixed point, in clip frames

@@ -183,7 +183,7 @@ Result<PcmAudio> WavCodec::Decode(std::span<const uint8_t> bytes, std::string_vi
     if (format->encoding != kFormatFloat && format->bits == 16) {
         const uint8_t* in = data.data();  // a loop the compiler keeps tight
         for (size_t i = 0; i < audio.samples.size(); ++i, in += 2)
-            audio.samples[i] = float(int16_t(uint16_t(in[0] | (in[1] << 8)))) * (1.0f / 32768.0f);
+            audio.samples[i] = ToFloat(int16_t(uint16_t(in[0] | (in[1] << 8))));
         return audio;
     }
     for (size_t i = 0; i < audio.samples.size(); ++i) {
@@ -208,13 +208,6 @@ Result<std::optional<WavCodec::Pcm16>> WavCodec::CheckPcm16(std::string& file,
     const size_t count = data.size() / 2;
     return std::optional<Pcm16>(
         Pcm16{format.channels, format.sampleRate, std::move(file), offset, count});
-}
-
-PcmAudio WavCodec::ToFloat(const Pcm16& pcm) {
-    PcmAudio audio{pcm.channels, pcm.sampleRate, std::vector<float>(pcm.count)};
-    for (size_t i = 0; i < pcm.count; ++i)
-        audio.samples[i] = float(pcm.Sample(i)) * (1.0f / 32768.0f);
-    return audio;
 }
 
 Result<PcmAudio> WavCodec::Load(const std::filesystem::path& path) {

@@ -38,7 +38,7 @@ public:
     // converted when needed; nothing for other encodings (Decode those).
     // Moves `file` out only for a sound it returns.
     static Result<std::optional<Pcm16>> CheckPcm16(std::string& file, std::string_view where);
-    static PcmAudio ToFloat(const Pcm16& pcm);
+    static float ToFloat(int16_t sample) { return float(sample) * (1.0f / 32768.0f); }
 
     // Samples outside [-1, 1] are clipped.
     static std::vector<uint8_t> Encode(const PcmAudio& audio);

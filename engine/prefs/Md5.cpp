@@ -1,25 +1,83 @@
+// MD5 (RFC 1321) computed here: loading a crypto library for this one digest cost more at every
+// start than the digests of a whole session.
 #include "engine/prefs/Md5.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
-Result<std::string> Md5Hex(std::string_view utf8Bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(utf8Bytes.data(), utf8Bytes.size(), digest, &size, EVP_md5(), nullptr) != 1 ||
-        size != 16) {
-        char reason[256] = "unknown reason";
-        if (unsigned long code = ERR_get_error()) ERR_error_string_n(code, reason, sizeof reason);
-        ERR_clear_error();
-        return Error{std::string("MD5 digest failed in the crypto library: ") + reason};
+namespace {
+constexpr std::array<uint32_t, 64> kSine = {
+    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+constexpr std::array<int, 64> kShift = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                                        5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                                        4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                                        6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+
+uint32_t RotateLeft(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
+
+void Block(std::array<uint32_t, 4>& state, const unsigned char* block) {
+    uint32_t m[16];
+    for (int i = 0; i < 16; ++i)
+        m[i] = uint32_t(block[4 * i]) | uint32_t(block[4 * i + 1]) << 8 |
+               uint32_t(block[4 * i + 2]) << 16 | uint32_t(block[4 * i + 3]) << 24;
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    for (int i = 0; i < 64; ++i) {
+        uint32_t f;
+        int g;
+        if (i < 16) {
+            f = (b & c) | (~b & d), g = i;
+        } else if (i < 32) {
+            f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
+        } else if (i < 48) {
+            f = b ^ c ^ d, g = (3 * i + 5) % 16;
+        } else {
+            f = c ^ (b | ~d), g = (7 * i) % 16;
+        }
+        const uint32_t next = d;
+        d = c;
+        c = b;
+        b = b + RotateLeft(a + f + kSine[i] + m[g], kShift[i]);
+        a = next;
     }
+    state[0] += a, state[1] += b, state[2] += c, state[3] += d;
+}
+}  // namespace
+
+Result<std::string> Md5Hex(std::string_view utf8Bytes) {
+    std::array<uint32_t, 4> state = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8Bytes.data());
+    const size_t size = utf8Bytes.size();
+    size_t done = 0;
+    for (; done + 64 <= size; done += 64) Block(state, bytes + done);
+    // The tail, a 1 bit, zeros, and the length in bits, little-endian, to whole blocks.
+    unsigned char tail[128] = {};
+    const size_t left = size - done;
+    std::memcpy(tail, bytes + done, left);
+    tail[left] = 0x80;
+    const size_t tailSize = left < 56 ? 64 : 128;
+    const uint64_t bits = uint64_t(size) * 8;
+    for (int i = 0; i < 8; ++i)
+        tail[tailSize - 8 + i] = static_cast<unsigned char>(bits >> (8 * i));
+    for (size_t i = 0; i < tailSize; i += 64) Block(state, tail + i);
+
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex(32, '0');
-    for (unsigned int i = 0; i < size; ++i) {
-        hex[2 * i] = kHex[digest[i] >> 4];
-        hex[2 * i + 1] = kHex[digest[i] & 0xf];
+    for (int i = 0; i < 16; ++i) {
+        const auto byte = static_cast<unsigned char>(state[i / 4] >> (8 * (i % 4)));
+        hex[2 * i] = kHex[byte >> 4];
+        hex[2 * i + 1] = kHex[byte & 0xf];
     }
     return hex;
 }

@@ -282,7 +282,7 @@ TEST_F(AudioMixerTest, RunningOutOfVoicesIsAnError) {
 
 TEST_F(AudioMixerTest, SamplesLiveUntilTheMixingSideHasLetGo) {
     auto clip = ConstantClip(0.5f, kRate);
-    std::weak_ptr<const std::vector<float>> samples = clip->SharedSamples();
+    std::weak_ptr<const ClipSamples> samples = clip->SharedSamples();
     VoiceHandle voice = Voice(*clip);
     _mixer.Play(voice);
     clip.reset();  // the asset dies; its sound plays on
@@ -362,7 +362,7 @@ TEST(AudioMixerThreadTest, MainThreadChangesWhileAnotherThreadMixes) {
         std::vector<float> out(2 * 256);
         while (running.load()) mixer.MixInto(out.data(), 256);
     });
-    std::vector<std::weak_ptr<const std::vector<float>>> released;
+    std::vector<std::weak_ptr<const ClipSamples>> released;
     for (int round = 0; round < 300; ++round) {
         auto clip = ConstantClip(0.1f, 64 + round);
         released.push_back(clip->SharedSamples());

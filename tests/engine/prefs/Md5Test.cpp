@@ -31,6 +31,21 @@ TEST(Md5Test, Rfc1321TestSuite) {
     for (const auto& c : cases) EXPECT_EQ(Digest(c.input), c.digest) << '"' << c.input << '"';
 }
 
+TEST(Md5Test, LengthsAroundTheBlockAndPaddingEdges) {
+    // The length goes in the last 8 bytes of a block: from 56 bytes on, the padding takes a
+    // second block.
+    const struct {
+        size_t length;
+        const char* digest;
+    } cases[] = {
+        {55, "04364420e25c512fd958a70738aa8f72"},  {56, "668a72d5ba17f08e62dabcafad6db14b"},
+        {63, "7dc2ca208106a2f703567bdff99d8981"},  {64, "c1bb4f81d892b2d57947682aeb252456"},
+        {65, "1bc932052302d074bdec39795fe00cf6"},  {119, "ab347a5f68c8a443cfcddc633f12c24f"},
+        {120, "fb98667f98096de92620b64f46e1c5b5"}, {128, "d69cb61a6ee87200676eb0d4b90edbcb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Digest(std::string(c.length, 'x')), c.digest) << c.length;
+}
+
 TEST(Md5Test, DigestsExactlyTheBytesOfTheView) {
     // A view into a longer buffer, and bytes past a NUL, both count as given.
     EXPECT_EQ(Digest(std::string_view("abcdef", 3)), Digest("abc"));
