@@ -18,6 +18,12 @@
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/Goals.h"
 #include "engine/physics/Physics.h"
@@ -88,7 +94,8 @@ int FindLargestLevel(size_t& blocks) {
     if (!probe.Ready() || !probe.ReachFirstScreen()) return -1;
     game::WorldManager* worlds = game::GameManager::Instance()->WorldManager();
     const int largest = e2e::LargestLevel(*worlds);
-    if (largest >= 0) blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
+    if (largest >= 0)
+        blocks = e2e::BlockCount(*worlds->LevelTemplate(static_cast<size_t>(largest)));
     return largest;
 }
 
@@ -161,6 +168,10 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
     // of the allocations in frames of that kind are printed at the end.
     const char* stacksIn = std::getenv("CRANEHOUSE_BENCH_ALLOC_STACKS");
     const std::string stacksOf = stacksIn ? stacksIn : "";
+    // CRANEHOUSE_BENCH_PROFILE_FROM=N: under callgrind (--collect-atstart=no), only the measured
+    // frames with at least N blocks placed are collected.
+    const char* profileIn = std::getenv("CRANEHOUSE_BENCH_PROFILE_FROM");
+    const int profileFrom = profileIn ? std::atoi(profileIn) : -1;
     for (auto _ : state) {
         // Won or lost: the same level again, outside the measured frame.
         if (!InPlay()) {
@@ -176,8 +187,11 @@ void SelfPlay(benchmark::State& state, int level, const char* fixture, size_t bl
         const size_t stacksBefore = benchsupport::gStackCount.load();
         if (stacksIn) benchsupport::RecordingStacks(true);
         const uint64_t allocationsBefore = benchsupport::HeapAllocations();
+        const bool profiled = profileFrom >= 0 && placed >= profileFrom;
         const double start = ThreadSeconds();
+        if (profiled) CALLGRIND_TOGGLE_COLLECT;
         run->world->Step(e2e::InProcessProgram::kFrame);
+        if (profiled) CALLGRIND_TOGGLE_COLLECT;
         const double spent = ThreadSeconds() - start;
         benchsupport::RecordingStacks(false);
         const auto allocated =
@@ -269,10 +283,7 @@ void BM_SelfPlayTallFixture(benchmark::State& state) {
     SelfPlay(state, 0, kTallLevel, 63, "self-play, 63-block fixture");
 }
 // About one play of the fixture, frame by frame.
-BENCHMARK(BM_SelfPlayTallFixture)
-    ->UseManualTime()
-    ->Iterations(5000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelfPlayTallFixture)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_SelfPlayLargestShippedLevel(benchmark::State& state) {
     size_t blocks = 0;

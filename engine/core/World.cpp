@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -516,13 +517,19 @@ void World::NoSuchModule(const std::type_info& type) {
     std::abort();
 }
 
-void World::InsertModule(std::type_index type, std::unique_ptr<WorldModule> module) {
-    assert(!_modulesByType.count(type) && "one module of a type per world");
+size_t detail::NextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void World::InsertModule(size_t slot, std::unique_ptr<WorldModule> module) {
+    if (slot >= _modulesBySlot.size()) _modulesBySlot.resize(slot + 1, nullptr);
+    assert(!_modulesBySlot[slot] && "one module of a type per world");
     WorldModule* raw = module.get();
     auto pos = std::upper_bound(_modules.begin(), _modules.end(), raw->Order(),
                                 [](int order, const auto& m) { return order < m->Order(); });
     _modules.insert(pos, std::move(module));
-    _modulesByType[type] = raw;
+    _modulesBySlot[slot] = raw;
 }
 
 }  // namespace engine

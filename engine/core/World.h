@@ -21,6 +21,17 @@
 
 namespace engine {
 
+namespace detail {
+size_t NextModuleSlot();
+// A number per module type, the same in every world: finding a module is an index, not a
+// search (physics and tweens find theirs many times a frame).
+template <class M>
+size_t ModuleSlot() {
+    static const size_t slot = NextModuleSlot();
+    return slot;
+}
+}  // namespace detail
+
 // Component types by their names in files.
 class ComponentRegistry {
 public:
@@ -107,13 +118,13 @@ public:
     M& AddModule(Args&&... args) {
         auto module = std::make_unique<M>(*this, std::forward<Args>(args)...);
         M& ref = *module;
-        InsertModule(typeid(M), std::move(module));
+        InsertModule(detail::ModuleSlot<M>(), std::move(module));
         return ref;
     }
     template <class M>
     M* FindModule() const {
-        auto it = _modulesByType.find(typeid(M));
-        return it == _modulesByType.end() ? nullptr : static_cast<M*>(it->second);
+        const size_t slot = detail::ModuleSlot<M>();
+        return slot < _modulesBySlot.size() ? static_cast<M*>(_modulesBySlot[slot]) : nullptr;
     }
     // Made on first use when the world alone can make it; one that needs more (the asset
     // database needs its root) must be added first, and asking before is a program error.
@@ -136,7 +147,7 @@ private:
 
     enum List { kTickList = 0, kLateList = 1, kPhysicsList = 2 };
 
-    void InsertModule(std::type_index type, std::unique_ptr<WorldModule> module);
+    void InsertModule(size_t slot, std::unique_ptr<WorldModule> module);
     [[noreturn]] static void NoSuchModule(const std::type_info& type);
     template <class Fn>
     void ForModules(Fn&& fn);
@@ -181,7 +192,7 @@ private:
     std::vector<PendingDestroy> _pendingDestroys;
 
     std::vector<std::unique_ptr<WorldModule>> _modules;  // sorted by Order()
-    std::map<std::type_index, WorldModule*> _modulesByType;
+    std::vector<WorldModule*> _modulesBySlot;            // by detail::ModuleSlot; null where none
 };
 
 template <class T>

@@ -33,6 +33,9 @@ public:
     // and the groups' alpha. `pixelsPerUnit`: screen pixels per local unit, for graphics that
     // rasterise (text).
     virtual void Populate(UiMeshSink& sink, float pixelsPerUnit) = 0;
+    // Every triangle Populate emits lies inside the rect, so a graphic whose rect a mask
+    // clips away entirely need not populate at all.
+    virtual bool DrawsWithinRect() const { return false; }
 
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }

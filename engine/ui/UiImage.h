@@ -28,6 +28,7 @@ public:
     void SetFillClockwise(bool v);
 
     void Populate(UiMeshSink& sink, float pixelsPerUnit) override;
+    bool DrawsWithinRect() const override { return true; }
 
 private:
     Ref<Sprite> _sprite;

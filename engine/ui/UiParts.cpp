@@ -21,16 +21,14 @@ enum Role : uint8_t {
 
 uint8_t UiPartFinder::RoleOf(Component& component) {
     const ComponentType* type = &component.Type();
-    for (const auto& [known, role] : _roles) {
-        if (known == type) return role;
-    }
+    if (auto known = _roles.find(type); known != _roles.end()) return known->second;
     uint8_t role = 0;
     if (dynamic_cast<Graphic*>(&component)) role |= kGraphic;
     if (dynamic_cast<CanvasGroup*>(&component)) role |= kGroup;
     if (dynamic_cast<Mask*>(&component)) role |= kMask;
     if (dynamic_cast<Selectable*>(&component)) role |= kSelectable;
     if (dynamic_cast<LayoutGroup*>(&component)) role |= kLayout;
-    _roles.emplace_back(type, role);
+    _roles.emplace(type, role);
     return role;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <utility>
-#include <vector>
+#include <unordered_map>
 
 namespace engine {
 
@@ -25,14 +24,14 @@ struct UiParts {
 
 // Finds UI parts for the per-frame walks. What a component is follows from its concrete type,
 // so each type is asked once (by dynamic_cast) and remembered; a walk then costs a pointer
-// compare per component.
+// lookup per component.
 class UiPartFinder {
 public:
     UiParts Find(const SceneObject& object);
 
 private:
     uint8_t RoleOf(Component& component);
-    std::vector<std::pair<const ComponentType*, uint8_t>> _roles;
+    std::unordered_map<const ComponentType*, uint8_t> _roles;
 };
 
 }  // namespace engine

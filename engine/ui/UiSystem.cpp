@@ -21,6 +21,17 @@
 
 namespace engine {
 
+namespace {
+
+// Clear of the clip rect by more than rounding: the clipper would leave nothing of it.
+bool OutsideClip(const Rect& r, const Rect& clip) {
+    constexpr float kMargin = 0.5f;  // pixels
+    return r.XMax() < clip.XMin() - kMargin || r.XMin() > clip.XMax() + kMargin ||
+           r.YMax() < clip.YMin() - kMargin || r.YMin() > clip.YMax() + kMargin;
+}
+
+}  // namespace
+
 void RegisterUiComponents(World& world) {
     ComponentRegistry& registry = world.Components();
     registry.Register<RectTransform>();
@@ -195,6 +206,12 @@ void UiSystem::BuildCanvas(Canvas& canvas) {
         Graphic* graphic = parts.graphic;
         if (!graphic || !graphic->IsActiveAndEnabled() || state.alpha <= 0) return;
         if (parts.mask && parts.mask->Enabled() && !parts.mask->ShowMaskGraphic()) return;
+        // A long strip scrolled in a small viewport: the pieces out of view would only be cut
+        // to nothing.
+        if (state.clipped && graphic->DrawsWithinRect())
+            if (RectTransform* rect = graphic->GetRectTransform();
+                rect && OutsideClip(rect->WorldRect(), state.clip))
+                return;
         const Transform& t = object.GetTransform();
         // Graphics populate in white; colour, tint and fade come in here, so a colour tween
         // never lays text out again.

@@ -11,6 +11,17 @@
 namespace engine {
 namespace {
 
+// An image that counts the times it is asked for its triangles.
+class CountingImage final : public UiImage {
+    ENGINE_COMPONENT(CountingImage)
+public:
+    void Populate(UiMeshSink& sink, float pixelsPerUnit) override {
+        ++populated;
+        UiImage::Populate(sink, pixelsPerUnit);
+    }
+    int populated = 0;
+};
+
 class CanvasDrawTest : public enginetest::UiFixture {
 protected:
     // The draw list as one mesh (for areas and bounds).
@@ -60,6 +71,52 @@ TEST_F(CanvasDrawTest, MasksClipTheirChildrenNotThemselves) {
     frame.GetComponent<Mask>()->SetShowMaskGraphic(false);
     Frames(1);
     EXPECT_NEAR(enginetest::MeshArea(Drawn()), 200 * 50, 1e-2f);
+}
+
+// A strip in a viewport: what lies wholly outside the mask is left out before it populates,
+// and what shows is cut as before.
+TEST_F(CanvasDrawTest, ImagesClippedAwayWhollyAreNotPopulated) {
+    struct Case {
+        const char* name;
+        Vec2 at;         // in the viewport's rect
+        bool populated;  // asked for triangles
+        float area;      // left on screen
+    };
+    const Case cases[] = {
+        {"inside", {50, 50}, true, 50 * 50},
+        {"across the right edge", {180, 50}, true, 20 * 50},
+        {"touching the right edge", {200, 50}, true, 0},
+        {"a pixel past the right edge", {201, 50}, false, 0},
+        {"below", {50, -400}, false, 0},
+        {"past the left edge", {-60, 50}, false, 0},
+    };
+    Canvas& canvas = MakeCanvas("Canvas");
+    UiImage& viewport =
+        MakeWith<UiImage>("Viewport", canvas.GetTransform(), {100, 100}, {200, 200});
+    viewport.Owner().AddComponent<Mask>().SetShowMaskGraphic(false);
+    RectTransform& content = MakeRect("Content", viewport.GetTransform(), {0, 0}, {200, 200});
+    std::vector<CountingImage*> images;
+    for (const Case& c : cases)
+        images.push_back(&MakeWith<CountingImage>(c.name, content, c.at, {50, 50}));
+    // Outside every mask nothing is clipped, wherever it is.
+    CountingImage& unmasked =
+        MakeWith<CountingImage>("unmasked", canvas.GetTransform(), {900, 20}, {50, 50});
+    Frames(1);
+    float area = 50 * 50;
+    for (size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(images[i]->populated > 0, cases[i].populated) << cases[i].name;
+        area += cases[i].area;
+    }
+    EXPECT_EQ(unmasked.populated, 1);
+    EXPECT_NEAR(enginetest::MeshArea(Drawn()), area, 1e-2f);
+
+    // Scrolled left: the three at the right edge come into view whole, the first leaves it.
+    content.SetAnchoredPosition({-150, 0});
+    for (CountingImage* image : images) image->populated = 0;
+    Frames(1);
+    EXPECT_EQ(images[0]->populated, 0) << cases[0].name;
+    EXPECT_EQ(images[3]->populated, 1) << cases[3].name;
+    EXPECT_NEAR(enginetest::MeshArea(Drawn()), 4 * 50 * 50, 1e-2f);
 }
 
 TEST_F(CanvasDrawTest, HalfFilledBarCoversHalfItsRectOnScreen) {
