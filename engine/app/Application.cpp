@@ -13,6 +13,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/render/DemoScene.h"
+#include "engine/render/DriverWarmUp.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -24,12 +25,7 @@ void Application::RequestQuit(int exitCode) {
 
 namespace {
 
-// A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
-Result<void> StartGraphics(World& world, const AppOptions& options, const ProgramInfo& program) {
-    RegisterRenderComponents(world);
-    Graphics& graphics = world.Module<Graphics>();
-    graphics.SetScreenSize({options.windowWidth, options.windowHeight});
-    if (!options.WantsGraphics()) return {};
+Result<void> OpenContext(World& world, const AppOptions& options, const ProgramInfo& program) {
     auto context = options.offscreen
                        ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight,
                                                           OffscreenBackend::Auto, options.msaa)
@@ -43,12 +39,49 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
                         context.ErrorMessage()));
     }
     world.Log().Info(fmt::format("graphics: {}", context.Value()->Describe()));
-    if (auto attached = graphics.AttachContext(std::move(context.Value())); !attached)
-        return attached;
+    return world.Module<Graphics>().AttachContext(std::move(context.Value()));
+}
+
+// Why the graphics could not be had, once the run has ended for it.
+struct GraphicsFailure {
+    std::string reason;
+};
+
+// A window, or an offscreen surface; headless runs keep a screen size for cameras and UI.
+// Natively the GL driver loads on a worker meanwhile and the context opens on the main thread
+// when the first frame needs it (nothing is drawn in the frames of loading before it); a
+// failure then ends the run as one now would.
+Result<void> StartGraphics(World& world, const AppOptions& options, const ProgramInfo& program,
+                           const std::shared_ptr<GraphicsFailure>& failure) {
+    RegisterRenderComponents(world);
+    Graphics& graphics = world.Module<Graphics>();
+    graphics.SetScreenSize({options.windowWidth, options.windowHeight});
+    if (!options.WantsGraphics()) return {};
     if (!options.offscreen) {
         world.AddModule<WindowEvents>();
         world.GetTime().SetTargetFrameRate(60);
     }
+    std::shared_ptr<void> video;
+    if (!options.offscreen) {
+        auto held = GraphicsContext::PrepareWindow();
+        if (!held)
+            return Result<void>::Fail(
+                fmt::format("{} (run with --offscreen to render without a display, or --headless)",
+                            held.ErrorMessage()));
+        video = std::move(held).Value();
+    }
+    std::shared_ptr<DriverWarmUp> warmUp = DriverWarmUp::Start();
+    if (!warmUp) return OpenContext(world, options, program);
+    graphics.OpenContextWhenNeeded(
+        [warmUp] { return warmUp->Done(); },
+        [&world, options, program, warmUp, video, failure] {
+            warmUp->Wait();
+            if (Result<void> opened = OpenContext(world, options, program); !opened) {
+                world.Log().Error(opened.ErrorMessage());
+                failure->reason = opened.ErrorMessage();
+                if (auto* app = world.FindModule<Application>()) app->RequestQuit(1);
+            }
+        });
     return {};
 }
 
@@ -86,7 +119,9 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
 
     world.Module<Input>();
     world.AddModule<AppLifecycle>();
-    if (Result<void> graphics = StartGraphics(world, options, program); !graphics) {
+    auto graphicsFailure = std::make_shared<GraphicsFailure>();
+    if (Result<void> graphics = StartGraphics(world, options, program, graphicsFailure);
+        !graphics) {
         world.Log().Error(graphics.ErrorMessage());
         trace.Write("exit", {{"code", 1}, {"reason", graphics.ErrorMessage()}});
         return 1;
@@ -104,7 +139,9 @@ int RunApplication(int argc, const char* const* argv, const AppEntry& entry) {
     RunFrames(world, app);
     const int code = app.ExitCode();
     const auto frames = static_cast<long long>(world.GetTime().FrameCount());
-    if (const int signal = StopSignals::Pending())
+    if (!graphicsFailure->reason.empty())
+        trace.Write("exit", {{"code", code}, {"reason", graphicsFailure->reason}});
+    else if (const int signal = StopSignals::Pending())
         trace.Write("exit",
                     {{"code", code}, {"frames", frames}, {"signal", StopSignalName(signal)}});
     else

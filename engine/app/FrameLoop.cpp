@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 void RunFrames(World& world, Application& app) {
     const AppOptions& options = app.Options();
     Graphics* graphics = world.FindModule<Graphics>();
-    const bool capture = !options.screenshot.empty() && graphics && graphics->Context();
+    const bool capture = !options.screenshot.empty() && graphics && graphics->HasContext();
     const bool fixed = options.FixedFrames();
     Trace* trace = world.FindModule<Trace>();
     // Until a first frame is shown there is no picture to hold for a display refresh: those
@@ -44,11 +44,13 @@ void RunFrames(World& world, Application& app) {
             delta = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        // A context waiting for its driver opens once that is loaded, before it is needed.
+        if (graphics) graphics->OpenContextIfReady();
         const bool captureNow =
             capture && world.GetTime().FrameCount() + 1 == options.ScreenshotFrame();
         if (captureNow) graphics->CaptureNextFrame(options.screenshot);
         world.Step(delta);
-        const bool shown = graphics && graphics->Context() && graphics->ShowsThisFrame();
+        const bool shown = graphics && graphics->HasContext() && graphics->ShowsThisFrame();
         shownOne = shownOne || shown;
         // A frame with notable events says when it ended and whether it was put on the screen:
         // tools can tell when what those events changed was first seen.

@@ -27,28 +27,39 @@ std::string EglErrorText() {
     return fmt::format("EGL error 0x{:04x}", eglGetError());
 }
 
-}  // namespace
-
-Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int width, int height) {
-    using R = Result<std::unique_ptr<ContextBackend>>;
+// The display is shared by every surfaceless context of the process; it is never terminated,
+// since that would pull the other contexts' resources away.
+Result<EGLDisplay> SurfacelessDisplay() {
     if (!EglLibraryPresent())
-        return R::Fail(fmt::format("cannot create an {}: libEGL.so.1 is not installed", kWhat));
+        return Error{fmt::format("cannot create an {}: libEGL.so.1 is not installed", kWhat)};
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
-        return R::Fail(
-            fmt::format("cannot create an {}: EGL offers no surfaceless platform", kWhat));
-
-    std::unique_ptr<EglContextBackend> backend(new EglContextBackend());
-    backend->_width = width;
-    backend->_height = height;
-    // The display is shared by every surfaceless context of the process; it is never terminated,
-    // since that would pull the other contexts' resources away.
+        return Error{fmt::format("cannot create an {}: EGL offers no surfaceless platform", kWhat)};
     EGLDisplay display =
         eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
-        return R::Fail(fmt::format("cannot create an {}: no display ({})", kWhat, EglErrorText()));
-    backend->_display = display;
+        return Error{fmt::format("cannot create an {}: no display ({})", kWhat, EglErrorText())};
     KeepLoadedLibrariesForLeakCheck();
+    return display;
+}
+
+}  // namespace
+
+Result<void> EglContextBackend::InitializeDisplay() {
+    auto display = SurfacelessDisplay();
+    if (!display) return Result<void>::Fail(display.ErrorMessage());
+    return {};
+}
+
+Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int width, int height) {
+    using R = Result<std::unique_ptr<ContextBackend>>;
+    auto madeDisplay = SurfacelessDisplay();
+    if (!madeDisplay) return R::Fail(madeDisplay.ErrorMessage());
+    EGLDisplay display = madeDisplay.Value();
+    std::unique_ptr<EglContextBackend> backend(new EglContextBackend());
+    backend->_width = width;
+    backend->_height = height;
+    backend->_display = display;
 
     const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0,
                              EGL_NONE};

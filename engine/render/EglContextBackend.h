@@ -10,6 +10,9 @@ namespace engine {
 class EglContextBackend final : public ContextBackend {
 public:
     static Result<std::unique_ptr<ContextBackend>> Create(int width, int height);
+    // Initialises the process's surfaceless display, which loads the GL driver; any thread, and
+    // a second call costs nothing. Other backends then find the driver's libraries loaded.
+    static Result<void> InitializeDisplay();
     ~EglContextBackend() override;
 
     std::string Describe() const override { return "offscreen (EGL surfaceless)"; }

@@ -59,6 +59,39 @@ Result<void> Graphics::AttachContext(std::unique_ptr<GraphicsContext> context) {
     return {};
 }
 
+void Graphics::OpenContextWhenNeeded(std::function<bool()> ready, std::function<void()> open) {
+    _contextReady = std::move(ready);
+    _openContext = std::move(open);
+}
+
+void Graphics::OpenPendingContext() const {
+    if (!_openContext) return;
+    // Taken first: the opener attaches through this module.
+    auto open = std::move(_openContext);
+    _openContext = nullptr;
+    open();
+}
+
+void Graphics::OpenContextIfReady() {
+    if (_openContext && _contextReady && _contextReady()) OpenPendingContext();
+}
+
+GraphicsContext* Graphics::Context() const {
+    OpenPendingContext();
+    return _context.get();
+}
+
+Renderer* Graphics::GetRenderer() const {
+    OpenPendingContext();
+    return _renderer.get();
+}
+
+bool Graphics::WantsScreen() const {
+    return _screenRequested || !_capturePath.empty() ||
+           std::any_of(_cameras.begin(), _cameras.end(),
+                       [](const Ref<Camera>& c) { return Shows(c); });
+}
+
 Vec2i Graphics::ScreenSize() const {
     return _context ? _context->DrawableSize() : _screenSize;
 }
@@ -165,6 +198,15 @@ Result<void> Graphics::Draw(Camera& camera) {
 
 void Graphics::OnRender() {
     _showsThisFrame = false;
+    const bool wanted = _openContext && WantsScreen();
+    _screenRequested = false;
+    if (wanted) {
+        const Vec2i laidOutFor = ScreenSize();
+        OpenPendingContext();
+        // A window whose drawable is not the size the frame was laid out for (high DPI) shows
+        // its first frame once the layout has followed.
+        if (_context && ScreenSize() != laidOutFor) return;
+    }
     if (!_renderer || (_drawOnlyCaptures && _capturePath.empty())) return;
     _renderer->ResetStats();
     std::erase_if(_cameras, [](const Ref<Camera>& c) { return !c; });
@@ -206,7 +248,7 @@ void Graphics::OnEndOfFrame() {
 }
 
 Result<void> Graphics::RenderCamera(Camera& camera) {
-    if (!_renderer)
+    if (!GetRenderer())
         return Result<void>::Fail("Camera '" + camera.Owner().Name() +
                                   "': nothing to draw with (no graphics context)");
     Gather();
@@ -216,7 +258,7 @@ Result<void> Graphics::RenderCamera(Camera& camera) {
 }
 
 Result<Image> Graphics::Screenshot() {
-    if (!_renderer) return Result<Image>::Fail("no screenshot: there is no graphics context");
+    if (!GetRenderer()) return Result<Image>::Fail("no screenshot: there is no graphics context");
     return _renderer->ReadPixels(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,8 +40,19 @@ public:
 
     // Takes the context (a window or offscreen) and builds the renderer on it.
     Result<void> AttachContext(std::unique_ptr<GraphicsContext> context);
-    GraphicsContext* Context() const { return _context.get(); }
-    Renderer* GetRenderer() const { return _renderer.get(); }
+    // Or a context opened when first needed: `open` (on the main thread) attaches it, or reports
+    // why it cannot. Needed means: a frame with a camera or an overlay to draw, or a call to
+    // Context() or GetRenderer(); also, once `ready` says it would not wait, the next frame's
+    // start (OpenContextIfReady). Until then ScreenSize() is the size set.
+    void OpenContextWhenNeeded(std::function<bool()> ready, std::function<void()> open);
+    void OpenContextIfReady();
+    // Whether there is, or will be, a context; opens nothing.
+    bool HasContext() const { return _context || _openContext; }
+    GraphicsContext* Context() const;
+    Renderer* GetRenderer() const;
+    // An overlay has something to draw this frame (the UI, before the render phase): a context
+    // that opens when needed is needed now.
+    void RequestScreen() { _screenRequested = true; }
 
     // The screen's size in pixels: the context's drawable, or the size set for headless runs.
     Vec2i ScreenSize() const;
@@ -91,8 +103,15 @@ private:
     void ReportWarnings();
     Result<void> Draw(Camera& camera);
 
+    bool WantsScreen() const;
+    void OpenPendingContext() const;
+
     std::unique_ptr<GraphicsContext> _context;
     std::unique_ptr<Renderer> _renderer;
+    // Opening on first use happens behind const accessors.
+    mutable std::function<void()> _openContext;
+    std::function<bool()> _contextReady;
+    bool _screenRequested = false;
     Vec2i _screenSize{540, 960};
     Color _ambient{0.35f, 0.38f, 0.45f, 1};
     bool _autoSwap = true;

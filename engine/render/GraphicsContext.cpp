@@ -88,6 +88,10 @@ Result<std::unique_ptr<GraphicsContext>> GraphicsContext::OpenWindow(
     return Wrap(SdlContextBackend::Create(settings, false), false, settings.samples);
 }
 
+Result<std::shared_ptr<void>> GraphicsContext::PrepareWindow() {
+    return SdlContextBackend::HoldWindowVideo();
+}
+
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int width, int height,
                                                                           OffscreenBackend backend,
                                                                           int samples) {

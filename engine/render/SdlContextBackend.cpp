@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "engine/render/DriverPin.h"
 #include "engine/render/GlesRequirement.h"
 #include "engine/render/GraphicsContext.h"
@@ -22,6 +24,22 @@ bool InitVideo(bool preferOffscreen) {
     const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (preferOffscreen && !alreadyUp) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return ok;
+}
+
+// An X11 window's ES context comes through GLX unless SDL is told to use EGL; under the
+// software driver GLX's first context costs several times EGL's (its start-up compiles). GLX is
+// what is left when EGL refuses; SDL_VIDEO_X11_FORCE_EGL in the environment has the last word.
+bool PreferEglOnX11() {
+    return SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT) &&
+           SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+}
+
+Result<void> StartVideo(bool offscreen, const char* what) {
+    if (!offscreen) (void)PreferEglOnX11();  // read as the video system starts
+    if (!InitVideo(offscreen))
+        return Result<void>::Fail(
+            fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
+    return {};
 }
 
 void RequestGles3(int samples) {
@@ -47,13 +65,26 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
     const char* what = offscreen ? "offscreen context (SDL)" : "window";
     std::unique_ptr<SdlContextBackend> backend(new SdlContextBackend());
     backend->_offscreen = offscreen;
-    if (!InitVideo(offscreen))
-        return R::Fail(fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
+    if (auto video = StartVideo(offscreen, what); !video) return R::Fail(video.ErrorMessage());
     backend->_videoInit = true;
 
     // Offscreen, the surface is a plain pbuffer: the context multisamples into a framebuffer.
     const int samples = offscreen ? 0 : settings.samples;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool eglFirst = !offscreen && driver && std::string_view(driver) == "x11" &&
+                          SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     bool opened = backend->OpenSurface(settings, samples);
+    if (!opened && eglFirst) {
+        // The video system reads the choice as it starts: it starts again, for GLX.
+        backend->_eglRefused = SDL_GetError();
+        backend->CloseSurface();
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+        SDL_VideoQuit();
+        if (SDL_VideoInit(nullptr) != 0)
+            return R::Fail(
+                fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
+        opened = backend->OpenSurface(settings, samples);
+    }
     if (!opened && samples > 0) {
         backend->_samplesRefused = fmt::format("{}x surface refused: {}", samples, SDL_GetError());
         backend->CloseSurface();
@@ -75,6 +106,13 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
     if (auto gles = RequireGles3(what); !gles) return R::Fail(gles.ErrorMessage());
     if (!offscreen) (void)backend->SetVsync(settings.vsync);  // best effort: not every driver can
     return std::unique_ptr<ContextBackend>(std::move(backend));
+}
+
+Result<std::shared_ptr<void>> SdlContextBackend::HoldWindowVideo() {
+    if (auto video = StartVideo(false, "window"); !video)
+        return Result<std::shared_ptr<void>>::Fail(video.ErrorMessage());
+    // Holds nothing but the subsystem's count: the deleter runs for the null pointer too.
+    return std::shared_ptr<void>(nullptr, [](void*) { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
 }
 
 bool SdlContextBackend::OpenSurface(const WindowSettings& settings, int samples) {
@@ -113,8 +151,11 @@ SdlContextBackend::~SdlContextBackend() {
 
 std::string SdlContextBackend::Describe() const {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return fmt::format("{} (SDL {}{}{})", _offscreen ? "offscreen" : "window",
-                       driver ? driver : "?", _samplesRefused.empty() ? "" : "; ", _samplesRefused);
+    std::string notes;
+    if (!_eglRefused.empty()) notes += "; GLX, EGL refused: " + _eglRefused;
+    if (!_samplesRefused.empty()) notes += "; " + _samplesRefused;
+    return fmt::format("{} (SDL {}{})", _offscreen ? "offscreen" : "window", driver ? driver : "?",
+                       notes);
 }
 
 Vec2i SdlContextBackend::DrawableSize() const {

@@ -15,6 +15,9 @@ class SdlContextBackend final : public ContextBackend {
 public:
     static Result<std::unique_ptr<ContextBackend>> Create(const WindowSettings& settings,
                                                           bool offscreen);
+    // Starts SDL's video for a window made later: a missing display is told now, as Create
+    // would tell it. Video stays up while the hold lives.
+    static Result<std::shared_ptr<void>> HoldWindowVideo();
     ~SdlContextBackend() override;
 
     std::string Describe() const override;
@@ -39,6 +42,7 @@ private:
     bool _videoInit = false;
     bool _offscreen = false;
     std::string _samplesRefused;  // why the driver gave no multisampled surface, if it did not
+    std::string _eglRefused;      // why an X11 window's context came through GLX, if it did
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ AssetDatabase::AssetDatabase(World& world, std::shared_ptr<const AssetStorage> s
 AssetDatabase::~AssetDatabase() {
     GetWorld().OnSceneActivated().Remove(_activatedListener);
     for (auto& load : _sceneLoads) load->_worker.Wait();
+    if (_prefetchedScene) _prefetchedScene->_worker.Wait();
 }
 
 // Registration.
@@ -308,7 +309,9 @@ void AssetDatabase::CancelSceneLoads() {
 
 std::shared_ptr<SceneLoadOperation> AssetDatabase::LoadSceneAsync(std::string_view rawName) {
     CancelSceneLoads();
-    auto operation = std::make_shared<SceneLoadOperation>(std::string(rawName));
+    std::shared_ptr<SceneLoadOperation> operation = TakePrefetchedScene(rawName);
+    const bool prefetched = operation != nullptr;
+    if (!prefetched) operation = std::make_shared<SceneLoadOperation>(std::string(rawName));
     auto name = CheckAssetName(rawName);
     if (!name) {
         operation->Finish(name.GetError());
@@ -316,11 +319,31 @@ std::shared_ptr<SceneLoadOperation> AssetDatabase::LoadSceneAsync(std::string_vi
     }
     operation->_startFrame = GetWorld().GetTime().FrameCount();
     _sceneLoads.push_back(operation);
-    StartParsing(*operation);
+    if (!prefetched)
+        StartParsing(*operation, !_repeatable);
+    else if (_repeatable)
+        operation->_worker.Wait();
     return operation;
 }
 
-void AssetDatabase::StartParsing(SceneLoadOperation& op) {
+void AssetDatabase::PrefetchScene(std::string_view rawName) {
+    if (!CheckAssetName(rawName)) return;  // the load names the fault
+    if (_prefetchedScene && _prefetchedScene->SceneName() == rawName) return;
+    TakePrefetchedScene(rawName);  // drops one of another scene
+    _prefetchedScene = std::make_shared<SceneLoadOperation>(std::string(rawName));
+    StartParsing(*_prefetchedScene, true);
+}
+
+std::shared_ptr<SceneLoadOperation> AssetDatabase::TakePrefetchedScene(std::string_view name) {
+    auto prefetched = std::move(_prefetchedScene);
+    if (!prefetched || prefetched->SceneName() == name) return prefetched;
+    // Another scene: it leaves with the other ended loads once its worker has stopped.
+    prefetched->Cancel();
+    _sceneLoads.push_back(std::move(prefetched));
+    return nullptr;
+}
+
+void AssetDatabase::StartParsing(SceneLoadOperation& op, bool onWorker) {
     TemplateNames known;
     for (const auto& [name, stored] : _templates) known.insert(name);
     // Only file reading and JSON parsing happen on the worker; it touches nothing but `op`'s
@@ -333,10 +356,10 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op) {
             ParseIncludedTemplates(*storage, op._sceneJson->Value(), known, op._templateJson);
     };
     // Repeatable runs parse at once, so the load takes the same frames whatever the machine.
-    if (_repeatable)
-        parse();
-    else
+    if (onWorker)
         op._worker = WorkerThread(std::move(parse));
+    else
+        parse();
 }
 
 void AssetDatabase::Advance(SceneLoadOperation& op) {

@@ -89,6 +89,11 @@ public:
 
     // In the background; a later scene load of either kind cancels this one.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    // Reads and parses a scene's file, and the templates it includes, on a worker from now on,
+    // for a LoadSceneAsync of that scene later: other start-up work goes on meanwhile. The load
+    // then behaves as it would have (a repeatable run's waits for the parse in the frame it is
+    // asked for). A load of another scene drops it.
+    void PrefetchScene(std::string_view name);
     template <class T>
     std::shared_ptr<ResourceRequest> LoadAsync(std::string_view name);
     // How many objects a background load builds per frame.
@@ -144,7 +149,8 @@ private:
     Result<void> EnterFile(const std::string& file, std::string_view what);
     void KeepMade(std::vector<MadeAsset> made, std::vector<MadeAsset>& into);
     void CancelSceneLoads();
-    void StartParsing(SceneLoadOperation& operation);
+    void StartParsing(SceneLoadOperation& operation, bool onWorker);
+    std::shared_ptr<SceneLoadOperation> TakePrefetchedScene(std::string_view name);
     void Advance(SceneLoadOperation& operation);
     void ReleaseSceneAssets(const Scene& active);
     SceneObject* StoreTemplate(const std::string& name, StoredTemplate stored, TreeBuilder& builder,
@@ -180,6 +186,7 @@ private:
     std::map<std::string, Result<nlohmann::json>, std::less<>>* _preparsed = nullptr;
 
     std::vector<std::shared_ptr<SceneLoadOperation>> _sceneLoads;
+    std::shared_ptr<SceneLoadOperation> _prefetchedScene;
     std::vector<std::shared_ptr<ResourceRequest>> _requests;
     size_t _objectsPerFrame = 64;
     bool _repeatable = false;

@@ -229,8 +229,11 @@ void UiSystem::BuildCanvas(Canvas& canvas) {
 
 void UiSystem::OnRender() {
     BuildDrawList();
+    Graphics* graphics = GetWorld().FindModule<Graphics>();
+    // A context opened when first needed must be there for a frame with canvases to draw.
+    if (graphics && !_drawList.Empty()) graphics->RequestScreen();
     if (_listening) return;
-    if (Graphics* graphics = GetWorld().FindModule<Graphics>()) {
+    if (graphics) {
         std::weak_ptr<UiSystem*> self = _self;
         graphics->OnScreenDrawn().Add([self](Renderer& renderer) {
             if (auto alive = self.lock()) (*alive)->DrawOver(renderer);

@@ -19,6 +19,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vcam/VirtualCameras.h"
 #include "framework/startup/FrameworkComponents.h"
+#include "game/contracts/SceneName.h"
 #include "game/core/CoreComponents.h"
 #include "game/interior/BlockIconCapture.h"
 #include "game/interior/InteriorComponents.h"
@@ -31,6 +32,9 @@ namespace game {
 
 namespace {
 constexpr const char* kStartScene = "InitScene";
+// What the start scene's initializer loads once the services are up: its file is parsed
+// meanwhile.
+constexpr SceneName kFirstScene = SceneName::Game;
 }  // namespace
 
 engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
@@ -40,6 +44,7 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     if (!storage) return storage.GetError();
     auto& assets = world.AddModule<engine::AssetDatabase>(std::move(storage).Value());
     assets.SetRepeatable(options.FixedFrames());
+    if (!game.captureIcons) assets.PrefetchScene(engine::EnumToString(kFirstScene));
     engine::RegisterRenderAssets(assets);
     world.AddModule<engine::Tweens>();
     world.AddModule<engine::Animations>();

@@ -4,8 +4,13 @@
 namespace engine {
 
 Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int, int) {
-    return Error{"offscreen rendering: a browser draws only into its page's canvas (run with a "
-                 "window)"};
+    return Error{
+        "offscreen rendering: a browser draws only into its page's canvas (run with a "
+        "window)"};
+}
+
+Result<void> EglContextBackend::InitializeDisplay() {
+    return Error{"a browser has no EGL"};
 }
 
 EglContextBackend::~EglContextBackend() = default;

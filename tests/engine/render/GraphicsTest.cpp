@@ -282,6 +282,83 @@ TEST(GraphicsHeadless, CamerasAnswerForTheScreenSizeAndParticlesStillMove) {
     EXPECT_FALSE(puff.IsAlive());
 }
 
+// A context opened when first needed: frames with nothing to draw go on without one, the first
+// one with a camera opens it and is drawn; asking for the context, or a driver that is ready,
+// opens it at once. Each case counts the opener's calls.
+TEST(GraphicsOpenedWhenNeeded, OpensForTheFirstFrameThatDrawsOrWhenAskedOrReady) {
+    enum class Trigger { Camera, Context, Renderer, Ready };
+    for (Trigger trigger : {Trigger::Camera, Trigger::Context, Trigger::Renderer, Trigger::Ready}) {
+        SCOPED_TRACE(static_cast<int>(trigger));
+        World world;
+        Graphics& graphics = world.Module<Graphics>();
+        graphics.SetScreenSize({48, 64});
+        int opened = 0;
+        bool ready = false;
+        graphics.OpenContextWhenNeeded(
+            [&ready] { return ready; },
+            [&graphics, &opened] {
+                ++opened;
+                auto context = GraphicsContext::CreateOffscreen(48, 64);
+                ASSERT_TRUE(context.Ok()) << context.ErrorMessage();
+                ASSERT_TRUE(graphics.AttachContext(std::move(context).Value()).Ok());
+            });
+        EXPECT_TRUE(graphics.HasContext());
+        for (int i = 0; i < 3; ++i) {
+            graphics.OpenContextIfReady();
+            world.Step(kFrame);
+        }
+        EXPECT_EQ(opened, 0) << "nothing was drawn, nothing asked";
+        EXPECT_FALSE(graphics.ShowsThisFrame());
+        EXPECT_EQ(graphics.ScreenSize(), Vec2i(48, 64));
+
+        switch (trigger) {
+            case Trigger::Camera:
+                world.CreateObject("Camera").AddComponent<Camera>();
+                world.Step(kFrame);
+                EXPECT_TRUE(graphics.ShowsThisFrame()) << "the frame that opened it is drawn";
+                break;
+            case Trigger::Context:
+                EXPECT_NE(graphics.Context(), nullptr);
+                break;
+            case Trigger::Renderer:
+                EXPECT_NE(graphics.GetRenderer(), nullptr);
+                break;
+            case Trigger::Ready:
+                ready = true;
+                graphics.OpenContextIfReady();
+                break;
+        }
+        EXPECT_EQ(opened, 1);
+        world.Step(kFrame);
+        (void)graphics.Context();
+        EXPECT_EQ(opened, 1) << "opened once";
+        EXPECT_NE(graphics.GetRenderer(), nullptr);
+    }
+}
+
+// An overlay that has something to draw asks for the screen in its render phase, before
+// Graphics draws.
+TEST(GraphicsOpenedWhenNeeded, AnOverlayAskingForTheScreenOpensIt) {
+    World world;
+    Graphics& graphics = world.Module<Graphics>();
+    int opened = 0;
+    graphics.OpenContextWhenNeeded(
+        [] { return false; },
+        [&graphics, &opened] {
+            ++opened;
+            auto context = GraphicsContext::CreateOffscreen(32, 32);
+            ASSERT_TRUE(context.Ok()) << context.ErrorMessage();
+            ASSERT_TRUE(graphics.AttachContext(std::move(context).Value()).Ok());
+        });
+    world.Step(kFrame);
+    EXPECT_EQ(opened, 0);
+    graphics.RequestScreen();
+    world.Step(kFrame);
+    EXPECT_EQ(opened, 1);
+    world.Step(kFrame);
+    EXPECT_EQ(opened, 1);
+}
+
 TEST(RenderComponentMaterials, ReadingOwnMaterialsCopiesSharedOnesOnce) {
     World world;
     Material wall(ShaderKind::Standard, "Wall");

@@ -185,3 +185,57 @@ TEST_F(SceneLoads, RepeatableLoadsTakeTheSameFramesEveryRun) {
 
 }  // namespace
 }  // namespace serialtest
+
+namespace serialtest {
+namespace {
+// A scene parsed ahead of its load loads as it would have: the same outcome in the same frames
+// (repeatable or not), faults named the same; loading another scene instead drops it.
+TEST_F(SceneLoads, APrefetchedSceneLoadsAsItWouldHave) {
+    db.SetObjectsPerFrame(3);
+    struct Outcome {
+        std::string message;
+        int frames = 0;
+        bool hasTop = false;
+    };
+    const auto LoadField = [&](const char* scene, bool prefetch, const char* prefetched) {
+        if (prefetch) db.PrefetchScene(prefetched);
+        auto load = db.LoadSceneAsync(scene);
+        Outcome outcome;
+        while (!load->IsDone() && outcome.frames < 100000) {
+            Frames(1);
+            ++outcome.frames;
+            std::this_thread::yield();  // a worker may need a moment
+        }
+        outcome.message = load->Outcome() ? "" : load->Outcome().ErrorMessage();
+        outcome.hasTop = world.FindObject("Top") != nullptr;
+        EXPECT_TRUE(load->IsDone()) << scene;
+        return outcome;
+    };
+    for (bool repeatable : {true, false}) {
+        db.SetRepeatable(repeatable);
+        for (const char* scene : {"Field", "Broken", "Nowhere"}) {
+            SCOPED_TRACE(std::string(scene) + (repeatable ? ", repeatable" : ""));
+            ASSERT_TRUE(db.LoadScene("Small"));
+            Frames(1);
+            const Outcome plain = LoadField(scene, false, "");
+            ASSERT_TRUE(db.LoadScene("Small"));
+            Frames(1);
+            const Outcome ahead = LoadField(scene, true, scene);
+            EXPECT_EQ(ahead.message, plain.message);
+            EXPECT_EQ(ahead.hasTop, plain.hasTop);
+            if (repeatable) {
+                EXPECT_EQ(ahead.frames, plain.frames);
+            }
+        }
+    }
+    db.SetRepeatable(true);
+    ASSERT_TRUE(db.LoadScene("Small"));
+    Frames(1);
+    const Outcome instead = LoadField("Field", true, "Broken");
+    EXPECT_EQ(instead.message, "");
+    EXPECT_TRUE(instead.hasTop);
+    EXPECT_EQ(world.ActiveScene().Name(), "Field");
+}
+
+}  // namespace
+}  // namespace serialtest

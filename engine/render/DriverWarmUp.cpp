@@ -1,0 +1,26 @@
+#include "engine/render/DriverWarmUp.h"
+
+#include "engine/render/EglContextBackend.h"
+
+namespace engine {
+
+std::shared_ptr<DriverWarmUp> DriverWarmUp::Start() {
+    std::shared_ptr<DriverWarmUp> warmUp(new DriverWarmUp());
+    // The surfaceless display loads the same driver that SDL's windows and offscreen surfaces
+    // use, and stays up for the process's surfaceless contexts.
+    warmUp->_thread = std::thread([done = &warmUp->_done] {
+        (void)EglContextBackend::InitializeDisplay();
+        done->store(true, std::memory_order_release);
+    });
+    return warmUp;
+}
+
+DriverWarmUp::~DriverWarmUp() {
+    Wait();
+}
+
+void DriverWarmUp::Wait() {
+    if (_thread.joinable()) _thread.join();
+}
+
+}  // namespace engine
