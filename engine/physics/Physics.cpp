@@ -402,9 +402,14 @@ void Physics::SyncEntry(Entry& entry) {
         if (!Near(root.LossyScale(), entry.scale)) reshape = true;
         // A transform moved from outside: the body jumps there. A re-parent that kept the
         // world pose leaves the body alone.
-        if (!Near(_bodies.Position(entry.handle), root.Position()) ||
-            !Near(_bodies.Rotation(entry.handle), root.Rotation()))
-            (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
+        Vec3 position;
+        Quat rotation;
+        const bool moved =
+            _bodies.WaitingPose(entry.handle, position, rotation)
+                ? !Near(position, root.Position()) || !Near(rotation, root.Rotation())
+                : !Near(_bodies.Position(entry.handle), root.Position()) ||
+                      !Near(_bodies.Rotation(entry.handle), root.Rotation());
+        if (moved) (void)_bodies.SetPose(entry.handle, root.Position(), root.Rotation());
     }
     if (reshape) Rebuild(entry);
 }

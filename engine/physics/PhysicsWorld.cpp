@@ -8,10 +8,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/physics/internal/BodyShape.h"
 #include "engine/physics/BodyTag.h"
-#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/JointTable.h"
+#include "engine/physics/internal/BodyShape.h"
+#include "engine/physics/internal/BulletMath.h"
 #include "engine/physics/internal/BulletPool.h"
 #include "engine/physics/internal/ConvexHull.h"
 #include "engine/physics/internal/ValueChecks.h"
@@ -211,6 +211,14 @@ struct PhysicsWorld::Body : BodyTag {
     bool resting = false;
     // Asleep and held as a fixed support (no mass, joins no island) until it is woken.
     bool held = false;
+    // Out of the world, a body's poses wait (the last two: the second-last leaves its mark in
+    // the interpolation pose) until it is used.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    Pose waiting[2];
+    int waitingPoses = 0;
 
     btTransform ObjectTransform() const {
         return rigid->getWorldTransform() * shape->CenterOfMass().inverse();
@@ -243,14 +251,47 @@ PhysicsWorld::~PhysicsWorld() {
         if (slot.body) Remove(*slot.body);
 }
 
-PhysicsWorld::Body* PhysicsWorld::Find(BodyHandle handle) const {
+PhysicsWorld::Body* PhysicsWorld::FindAsIs(BodyHandle handle) const {
     if (handle.index >= _slots.size()) return nullptr;
     const Slot& slot = _slots[handle.index];
     return slot.generation == handle.generation ? slot.body.get() : nullptr;
 }
 
+PhysicsWorld::Body* PhysicsWorld::Find(BodyHandle handle) const {
+    Body* body = FindAsIs(handle);
+    if (body && body->waitingPoses > 0) TakeUpPoses(*body);
+    return body;
+}
+
+void PhysicsWorld::TakeUpPoses(Body& body) const {
+    const int count = std::exchange(body.waitingPoses, 0);
+    // Taking up a waiting pose changes what the world holds, not what it answers.
+    auto& self = const_cast<PhysicsWorld&>(*this);
+    for (int i = 0; i < count; ++i)
+        self.ApplyPose(body, body.waiting[i].position, body.waiting[i].rotation);
+}
+
 bool PhysicsWorld::IsAlive(BodyHandle body) const {
-    return Find(body) != nullptr;
+    return FindAsIs(body) != nullptr;
+}
+
+// A joint that takes part in steps (see JointTable::UpdateEnabled) reads both bodies' poses,
+// in the world or not.
+bool PhysicsWorld::InEnabledJoint(const Body& body) {
+    for (int i = 0; i < body.rigid->getNumConstraintRefs(); ++i)
+        if (body.rigid->getConstraintRef(i)->isEnabled()) return true;
+    return false;
+}
+
+void PhysicsWorld::TakeUpJointPartners(const Body& body) {
+    for (int i = 0; i < body.rigid->getNumConstraintRefs(); ++i) {
+        btTypedConstraint* joint = body.rigid->getConstraintRef(i);
+        if (!joint->isEnabled()) continue;
+        for (btRigidBody* rigid : {&joint->getRigidBodyA(), &joint->getRigidBodyB()})
+            if (auto* other = static_cast<Body*>(const_cast<BodyTag*>(TagOf(rigid)));
+                other && other->waitingPoses > 0)
+                TakeUpPoses(*other);
+    }
 }
 
 btRigidBody* PhysicsWorld::RigidOf(BodyHandle handle, btTransform& centerOfMass) const {
@@ -320,7 +361,7 @@ Result<BodyHandle> PhysicsWorld::CreateBody(const BodyDesc& desc,
 }
 
 void PhysicsWorld::DestroyBody(BodyHandle handle) {
-    Body* body = Find(handle);
+    Body* body = FindAsIs(handle);
     if (!body) return;
     WakeTouching(*body);
     _joints->BodyDestroyed(handle);
@@ -333,6 +374,7 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
 }
 
 void PhysicsWorld::Insert(Body& body) {
+    if (body.waitingPoses > 0) TakeUpPoses(body);
     // Bullet files a body as static or not as it is added: it must have its mass then.
     Release(body);
     if (body.inWorld) _world->removeRigidBody(body.rigid.get());
@@ -561,7 +603,7 @@ void PhysicsWorld::HoldSleepers() {
 void PhysicsWorld::SettleKinematics() {
     size_t kept = 0;
     for (BodyHandle handle : _stirred) {
-        Body* body = Find(handle);
+        Body* body = FindAsIs(handle);
         if (!body) continue;
         if (body->type == BodyType::Kinematic && body->posed) {
             body->posed = false;
@@ -580,7 +622,7 @@ void PhysicsWorld::SettleKinematics() {
 }
 
 BodyType PhysicsWorld::Type(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body ? body->type : BodyType::Static;
 }
 
@@ -594,10 +636,11 @@ void PhysicsWorld::SetKinematic(BodyHandle handle, bool kinematic) {
     ApplyType(*body);
     Insert(*body);
     _joints->BodyTypeChanged(handle);
+    TakeUpJointPartners(*body);
 }
 
 float PhysicsWorld::Mass(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body ? body->mass : 0;
 }
 
@@ -693,22 +736,42 @@ Quat PhysicsWorld::Rotation(BodyHandle handle) const {
     return body ? FromBt(body->ObjectTransform().getRotation()) : kIdentity;
 }
 
+bool PhysicsWorld::WaitingPose(BodyHandle handle, Vec3& position, Quat& rotation) const {
+    const Body* body = FindAsIs(handle);
+    if (!body || body->waitingPoses == 0) return false;
+    position = body->waiting[body->waitingPoses - 1].position;
+    rotation = body->waiting[body->waitingPoses - 1].rotation;
+    return true;
+}
+
 Result<void> PhysicsWorld::SetPose(BodyHandle handle, const Vec3& position, const Quat& rotation) {
     if (auto ok = CheckPose("SetPose", position, rotation); !ok) return ok;
-    Body* body = Find(handle);
+    Body* body = FindAsIs(handle);
     if (!body) return {};
-    const btTransform target =
-        ToBt(position, glm::normalize(rotation)) * body->shape->CenterOfMass();
-    // Setting the pose a body already has is no move: nothing wakes.
-    if (SamePose(body->rigid->getWorldTransform(), target) &&
-        SamePose(body->rigid->getInterpolationWorldTransform(), target))
+    // Nothing in a step sees a body out of the world: an animated person's bones, moved every
+    // frame, wait until something looks at them.
+    if (!body->inWorld && !InEnabledJoint(*body)) {
+        if (body->waitingPoses == 2) body->waiting[0] = body->waiting[1];
+        body->waiting[std::min(body->waitingPoses, 1)] = {position, rotation};
+        body->waitingPoses = std::min(body->waitingPoses + 1, 2);
         return {};
-    WakeTouching(*body);
-    body->rigid->setCenterOfMassTransform(target);
-    if (body->inWorld) _world->updateSingleAabb(body->rigid.get());
-    if (body->type == BodyType::Dynamic) body->rigid->activate(true);
-    Stir(*body);
+    }
+    ApplyPose(*body, position, rotation);
     return {};
+}
+
+void PhysicsWorld::ApplyPose(Body& body, const Vec3& position, const Quat& rotation) {
+    const btTransform target =
+        ToBt(position, glm::normalize(rotation)) * body.shape->CenterOfMass();
+    // Setting the pose a body already has is no move: nothing wakes.
+    if (SamePose(body.rigid->getWorldTransform(), target) &&
+        SamePose(body.rigid->getInterpolationWorldTransform(), target))
+        return;
+    WakeTouching(body);
+    body.rigid->setCenterOfMassTransform(target);
+    if (body.inWorld) _world->updateSingleAabb(body.rigid.get());
+    if (body.type == BodyType::Dynamic) body.rigid->activate(true);
+    Stir(body);
 }
 
 Result<void> PhysicsWorld::MovePose(BodyHandle handle, const Vec3& position, const Quat& rotation) {
@@ -764,7 +827,7 @@ Vec3 PhysicsWorld::WorldCenterOfMass(BodyHandle handle) const {
 }
 
 uint32_t PhysicsWorld::Constraints(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body ? body->constraints : 0;
 }
 
@@ -779,7 +842,7 @@ void PhysicsWorld::SetConstraints(BodyHandle handle, uint32_t constraints) {
 }
 
 bool PhysicsWorld::IsCollisionEnabled(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body && body->collisionEnabled;
 }
 
@@ -793,7 +856,7 @@ void PhysicsWorld::SetCollisionEnabled(BodyHandle handle, bool enabled) {
 }
 
 bool PhysicsWorld::IsContinuous(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body && body->continuous;
 }
 
@@ -805,7 +868,7 @@ void PhysicsWorld::SetContinuous(BodyHandle handle, bool continuous) {
 }
 
 bool PhysicsWorld::IsTrigger(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body && body->trigger;
 }
 
@@ -820,7 +883,7 @@ void PhysicsWorld::SetTrigger(BodyHandle handle, bool trigger) {
 }
 
 int PhysicsWorld::Layer(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body ? body->layer : 0;
 }
 
@@ -836,12 +899,12 @@ Result<void> PhysicsWorld::SetLayer(BodyHandle handle, int layer) {
 }
 
 uint64_t PhysicsWorld::UserId(BodyHandle handle) const {
-    const Body* body = Find(handle);
+    const Body* body = FindAsIs(handle);
     return body ? body->userId : 0;
 }
 
 void PhysicsWorld::SetUserId(BodyHandle handle, uint64_t userId) {
-    if (Body* body = Find(handle)) body->userId = userId;
+    if (Body* body = FindAsIs(handle)) body->userId = userId;
 }
 
 Result<void> PhysicsWorld::SetSleepThresholds(BodyHandle handle, float linearSpeed,
@@ -943,8 +1006,9 @@ Result<void> PhysicsWorld::CheckRay(const Ray& ray, float maxDistance) const {
 template <class Filter, class Visit>
 void PhysicsWorld::ForEachOutside(const Filter& filter, Visit&& visit) const {
     for (const Slot& slot : _slots) {
-        const Body* body = slot.body.get();
+        Body* body = slot.body.get();
         if (!body || body->inWorld || !filter.Accepts(body)) continue;
+        if (body->waitingPoses > 0) TakeUpPoses(*body);
         btVector3 min, max;
         body->rigid->getCollisionShape()->getAabb(body->rigid->getWorldTransform(), min, max);
         visit(*body->rigid, min, max);

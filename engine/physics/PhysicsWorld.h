@@ -70,7 +70,12 @@ public:
 
     Vec3 Position(BodyHandle body) const;
     Quat Rotation(BodyHandle body) const;
-    // A teleport: no velocity comes of it, nothing is pushed on the way.
+    // The pose last given to a body kept out of Bullet's world (an animated person's bone),
+    // when it still waits to be taken up (see SetPose).
+    bool WaitingPose(BodyHandle body, Vec3& position, Quat& rotation) const;
+    // A teleport: no velocity comes of it, nothing is pushed on the way. A body out of Bullet's
+    // world takes the pose when it is next used (read, changed, queried or added to the world),
+    // in the state the poses given since would have left it.
     Result<void> SetPose(BodyHandle body, const Vec3& position, const Quat& rotation);
     // A kinematic body reaches the pose during the next step, pushing what it meets; other
     // bodies teleport as with SetPose.
@@ -145,7 +150,15 @@ private:
         std::unique_ptr<Body> body;
     };
 
+    // The body with any pose waiting for it taken up; FindAsIs leaves the pose waiting, for
+    // what reads no pose.
     Body* Find(BodyHandle handle) const;
+    Body* FindAsIs(BodyHandle handle) const;
+    void ApplyPose(Body& body, const Vec3& position, const Quat& rotation);
+    void TakeUpPoses(Body& body) const;
+    static bool InEnabledJoint(const Body& body);
+    // After a type change: the bodies its joints now hold to take up their waiting poses.
+    void TakeUpJointPartners(const Body& body);
     // Bullet's body and where its centre of mass sits in the object's frame; null when dead.
     btRigidBody* RigidOf(BodyHandle handle, btTransform& centerOfMass) const;
     void Insert(Body& body);

@@ -117,6 +117,43 @@ TEST_F(JointTest, JointsGoWithTheirBodiesAndOutliveKinematicSwitches) {
     EXPECT_EQ(Bodies().BodyCount(), bodies - limbs.size());
 }
 
+// An animated person: limbs kinematic and colliding with nothing, so out of the step, posed by
+// their transforms every frame. Let go while the root stays held, the limbs hang from where the
+// root is now, not from where it was when the step last looked at it.
+TEST_F(JointTest, LimbsLetGoHangFromWhereTheirHeldRootIsNow) {
+    auto limbs = enginetest::BuildFigure(world, {0, 2.3f, 0});
+    for (auto* limb : limbs) {
+        auto* body = limb->GetComponent<Rigidbody>();
+        body->SetKinematic(true);
+        body->SetDetectCollisions(false);
+    }
+    Frames(1);
+    for (int frame = 1; frame <= 30; ++frame) {  // walked 3 m along x
+        limbs[0]->GetTransform().SetPosition({0.1f * float(frame), 2.3f, 0});
+        Frames(1);
+    }
+    // Queries find the limbs where they are.
+    engine::PhysicsHit hit;
+    ASSERT_TRUE(physics.Raycast({{3, 5, 0}, {0, -1, 0}}, hit));
+    EXPECT_NE(hit.rigidbody, nullptr) << "the ray meets the figure, not the ground";
+    for (size_t i = 1; i < limbs.size(); ++i) {
+        auto* body = limbs[i]->GetComponent<Rigidbody>();
+        body->SetDetectCollisions(true);
+        body->SetKinematic(false);
+    }
+    Frames(30);
+    const auto& table = enginetest::FigureLimbs();
+    const Vec3 root = limbs[0]->GetTransform().Position();
+    for (size_t i = 1; i < limbs.size(); ++i) {
+        if (table[i].parent != 0) continue;
+        EXPECT_LT(engine::Distance(limbs[i]->GetTransform().Position(), root),
+                  engine::Magnitude(table[i].offset) + 0.05f)
+            << table[i].name << " hangs from the root";
+    }
+    EXPECT_LT(engine::Distance(limbs[0]->GetComponent<Rigidbody>()->Position(), root), 1e-4f)
+        << "the held root's body is where its transform is";
+}
+
 TEST_F(JointTest, BadLimitsAreReportedWithTheLimb) {
     auto limbs = enginetest::BuildFigure(world, {0, 1, 0});
     std::vector<std::string> errors;
