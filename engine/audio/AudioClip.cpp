@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cassert>
+#include <utility>
 
 #include "engine/audio/ResampleLinear.h"
 
@@ -51,8 +52,18 @@ AudioClip::AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate)
     _stored = std::move(audio);
 }
 
+AudioClip::AudioClip(std::string name, WavCodec::Pcm16 layout, SampleReader read, int targetRate)
+    : AudioClip(std::move(name), std::move(layout), targetRate) {
+    _readStored = std::move(read);
+}
+
 const std::shared_ptr<const ClipSamples>& AudioClip::SharedSamples() const {
     if (_samples) return _samples;
+    if (_readStored) {
+        _stored->file = std::exchange(_readStored, nullptr)();
+        _stored->offset = 0;
+        _stored->file.resize(2 * _stored->count);  // a reader's short answer plays as silence
+    }
     if (_stored)
         _samples = std::make_shared<const ClipSamples>(std::move(*_stored), _sampleRate);
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +27,12 @@ public:
     AudioClip(std::string name, PcmAudio audio, int targetRate);
     // The same from 16-bit samples as a file stores them.
     AudioClip(std::string name, WavCodec::Pcm16 audio, int targetRate);
+    // Gives a stored sound's sample bytes, all `count` of them (a reader that fails reports it
+    // and gives silence).
+    using SampleReader = std::function<std::string()>;
+    // The same from a checked file's layout, its samples read when first asked for: most sounds
+    // a scene names play long after it starts, if at all.
+    AudioClip(std::string name, WavCodec::Pcm16 layout, SampleReader read, int targetRate);
 
     // Reads a WAV file, named after the file's stem, converted to targetRate (0 keeps the file's
     // rate). Errors name the file and the fault.
@@ -58,6 +65,7 @@ private:
     // Until the samples are first asked for: the sound at its own rate, or as the file stored it.
     mutable std::optional<PcmAudio> _unconverted;
     mutable std::optional<WavCodec::Pcm16> _stored;
+    mutable SampleReader _readStored;  // until _stored's bytes are read
 };
 
 }  // namespace engine

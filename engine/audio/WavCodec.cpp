@@ -120,6 +120,64 @@ float ReadSample(const uint8_t* p, const Format& f) {
     }
 }
 
+// Where a checked file keeps its samples.
+struct Layout {
+    Format format;
+    uint64_t dataOffset = 0;
+    uint64_t dataSize = 0;
+};
+
+// Walks a file's chunks, reading only their headers and the format, and checks it whole: every
+// chunk inside the file, one format and one data chunk, whole frames, a sound's length.
+Result<Layout> Walk(const WavCodec::ReadAt& read, uint64_t size, std::string_view where) {
+    uint8_t head[12];
+    if (size < 12 || !read(0, 12, head) || !HasTag(head, "RIFF") || !HasTag(head + 8, "WAVE"))
+        return Fault(where, "not a RIFF WAVE file");
+
+    std::optional<Format> format;
+    Layout layout;
+    bool haveData = false;
+    uint64_t at = 12;
+    while (at + 8 <= size) {
+        uint8_t header[8];
+        if (!read(at, 8, header))
+            return Fault(where, "cannot read the chunk at byte ", std::to_string(at));
+        uint32_t chunk = ReadU32(header + 4);
+        uint64_t left = size - at - 8;
+        if (chunk > left)
+            return Fault(where, "truncated '", TagText(header), "' chunk at byte ",
+                         std::to_string(at), " (declares ", std::to_string(chunk),
+                         " bytes, file has ", std::to_string(left), ")");
+        if (HasTag(header, "fmt ")) {
+            uint8_t body[40] = {};  // the most a format reads
+            if (!read(at + 8, std::min<size_t>(chunk, sizeof body), body))
+                return Fault(where, "cannot read the 'fmt ' chunk");
+            auto parsed = ParseFormat(body, chunk, where);
+            if (!parsed) return parsed.GetError();
+            format = parsed.Value();
+        } else if (HasTag(header, "data") && !haveData) {
+            layout.dataOffset = at + 8;
+            layout.dataSize = chunk;
+            haveData = true;
+        }
+        at += 8 + uint64_t(chunk) + (chunk & 1);  // chunks are padded to even sizes
+    }
+    if (at < size && at + 8 > size)
+        return Fault(where, "truncated chunk header at byte ", std::to_string(at));
+    if (!format) return Fault(where, "no 'fmt ' chunk");
+    if (!haveData) return Fault(where, "no 'data' chunk");
+    if (layout.dataSize % format->blockAlign != 0)
+        return Fault(where, "'data' chunk of ", std::to_string(layout.dataSize),
+                     " bytes ends inside a frame of ", std::to_string(format->blockAlign));
+    const uint64_t frames = layout.dataSize / format->blockAlign;
+    if (frames > kMaxClipSeconds * uint64_t(format->sampleRate))
+        return Fault(where, std::to_string(frames), " frames at ",
+                     std::to_string(format->sampleRate), " Hz last longer than ",
+                     std::to_string(kMaxClipSeconds), " s");
+    layout.format = *format;
+    return layout;
+}
+
 // A file checked whole: its format and its sample data as stored.
 struct Checked {
     Format format;
@@ -127,45 +185,15 @@ struct Checked {
 };
 
 Result<Checked> Check(std::span<const uint8_t> bytes, std::string_view where) {
-    if (bytes.size() < 12 || !HasTag(bytes.data(), "RIFF") || !HasTag(bytes.data() + 8, "WAVE"))
-        return Fault(where, "not a RIFF WAVE file");
-
-    std::optional<Format> format;
-    std::span<const uint8_t> data;
-    bool haveData = false;
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const uint8_t* header = bytes.data() + at;
-        uint32_t size = ReadU32(header + 4);
-        size_t left = bytes.size() - at - 8;
-        if (size > left)
-            return Fault(where, "truncated '", TagText(header), "' chunk at byte ",
-                         std::to_string(at), " (declares ", std::to_string(size),
-                         " bytes, file has ", std::to_string(left), ")");
-        const uint8_t* body = header + 8;
-        if (HasTag(header, "fmt ")) {
-            auto parsed = ParseFormat(body, size, where);
-            if (!parsed) return parsed.GetError();
-            format = parsed.Value();
-        } else if (HasTag(header, "data") && !haveData) {
-            data = {body, size};
-            haveData = true;
-        }
-        at += 8 + size + (size & 1);  // chunks are padded to even sizes
-    }
-    if (at < bytes.size() && at + 8 > bytes.size())
-        return Fault(where, "truncated chunk header at byte ", std::to_string(at));
-    if (!format) return Fault(where, "no 'fmt ' chunk");
-    if (!haveData) return Fault(where, "no 'data' chunk");
-    if (data.size() % format->blockAlign != 0)
-        return Fault(where, "'data' chunk of ", std::to_string(data.size()),
-                     " bytes ends inside a frame of ", std::to_string(format->blockAlign));
-    const uint64_t frames = data.size() / format->blockAlign;
-    if (frames > kMaxClipSeconds * uint64_t(format->sampleRate))
-        return Fault(where, std::to_string(frames), " frames at ",
-                     std::to_string(format->sampleRate), " Hz last longer than ",
-                     std::to_string(kMaxClipSeconds), " s");
-    return Checked{*format, data};
+    const WavCodec::ReadAt inMemory = [bytes](uint64_t offset, size_t count, uint8_t* into) {
+        if (offset > bytes.size() || count > bytes.size() - offset) return false;
+        std::memcpy(into, bytes.data() + offset, count);
+        return true;
+    };
+    auto layout = Walk(inMemory, bytes.size(), where);
+    if (!layout) return layout.GetError();
+    return Checked{layout.Value().format, bytes.subspan(size_t(layout.Value().dataOffset),
+                                                        size_t(layout.Value().dataSize))};
 }
 
 }  // namespace
@@ -208,6 +236,19 @@ Result<std::optional<WavCodec::Pcm16>> WavCodec::CheckPcm16(std::string& file,
     const size_t count = data.size() / 2;
     return std::optional<Pcm16>(
         Pcm16{format.channels, format.sampleRate, std::move(file), offset, count});
+}
+
+Result<std::optional<WavCodec::Pcm16>> WavCodec::LocatePcm16(const ReadAt& read, uint64_t size,
+                                                             std::string_view where) {
+    auto layout = Walk(read, size, where);
+    if (!layout) return layout.GetError();
+    const Format& format = layout.Value().format;
+    if (format.encoding == kFormatFloat || format.bits != 16) return std::optional<Pcm16>();
+    return std::optional<Pcm16>(Pcm16{format.channels,
+                                      format.sampleRate,
+                                      {},
+                                      size_t(layout.Value().dataOffset),
+                                      size_t(layout.Value().dataSize / 2)});
 }
 
 Result<PcmAudio> WavCodec::Load(const std::filesystem::path& path) {

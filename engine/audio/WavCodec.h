@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,12 @@ public:
     // converted when needed; nothing for other encodings (Decode those).
     // Moves `file` out only for a sound it returns.
     static Result<std::optional<Pcm16>> CheckPcm16(std::string& file, std::string_view where);
+    // Reads `bytes` bytes at `offset` into `into`; false when it cannot.
+    using ReadAt = std::function<bool(uint64_t offset, size_t bytes, uint8_t* into)>;
+    // The same check from the file's chunk headers alone, read as needed: a 16-bit PCM sound's
+    // layout (no `file` bytes yet: its samples are `count` at `offset`), nothing for others.
+    static Result<std::optional<Pcm16>> LocatePcm16(const ReadAt& read, uint64_t size,
+                                                    std::string_view where);
     static float ToFloat(int16_t sample) { return float(sample) * (1.0f / 32768.0f); }
 
     // Samples outside [-1, 1] are clipped.

@@ -37,6 +37,10 @@ int64_t AssetStream::Size() const {
     return SDL_RWsize(_rw);
 }
 
+bool AssetStream::Seek(int64_t offset) {
+    return SDL_RWseek(_rw, offset, RW_SEEK_SET) == offset;
+}
+
 Result<std::string> AssetStorage::ReadAll(std::string_view file, size_t maxBytes) const {
     auto stream = Open(file);
     if (!stream) return stream.GetError();
@@ -50,6 +54,21 @@ Result<std::string> AssetStorage::ReadAll(std::string_view file, size_t maxBytes
     if (stream->Read(bytes.data(), bytes.size()) != bytes.size())
         return Result<std::string>::Fail(Where(file) + ": read failed (" + SDL_GetError() + ")");
     return bytes;
+}
+
+Result<std::string> AssetStorage::ReadPart(std::string_view file, uint64_t offset,
+                                           size_t bytes) const {
+    auto stream = Open(file);
+    if (!stream) return stream.GetError();
+    if (bytes > kMaxFileBytes)
+        return Result<std::string>::Fail(Where(file) + ": " + std::to_string(bytes) +
+                                         " bytes is more than an asset file may hold");
+    std::string part(bytes, '\0');
+    if (offset > uint64_t(INT64_MAX) || !stream->Seek(int64_t(offset)) ||
+        stream->Read(part.data(), bytes) != bytes)
+        return Result<std::string>::Fail(Where(file) + ": cannot read " + std::to_string(bytes) +
+                                         " bytes at byte " + std::to_string(offset));
+    return part;
 }
 
 FolderStorage::FolderStorage(fs::path root) : _root(std::move(root)) {}

@@ -29,6 +29,8 @@ public:
     size_t Read(void* into, size_t bytes);
     // The file's size, or -1 when the source cannot tell.
     int64_t Size() const;
+    // Goes to `offset` bytes from the file's start; false when the source cannot.
+    bool Seek(int64_t offset);
     SDL_RWops* RwOps() const { return _rw; }
 
 private:
@@ -55,6 +57,8 @@ public:
 
     // A whole file; a missing, unreadable or too large one is an error naming it.
     Result<std::string> ReadAll(std::string_view file, size_t maxBytes = kMaxFileBytes) const;
+    // `bytes` bytes of a file from `offset` on; a file that ends before is an error naming it.
+    Result<std::string> ReadPart(std::string_view file, uint64_t offset, size_t bytes) const;
 };
 
 // A folder of asset files.

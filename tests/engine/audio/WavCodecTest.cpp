@@ -70,6 +70,47 @@ TEST(WavCodecTest, DecodesEverySupportedSampleFormat) {
     }
 }
 
+// Reads from bytes as a file would be read, counting what it took.
+WavCodec::ReadAt ReaderOf(const std::vector<uint8_t>& bytes, size_t* taken = nullptr) {
+    return [&bytes, taken](uint64_t at, size_t count, uint8_t* into) {
+        if (at > bytes.size() || count > bytes.size() - at) return false;
+        std::memcpy(into, bytes.data() + at, count);
+        if (taken) *taken += count;
+        return true;
+    };
+}
+
+TEST(WavCodecTest, SixteenBitSamplesAreFoundFromTheChunkHeadersAlone) {
+    const std::vector<uint8_t> samples(4000, 0x11);
+    WavLayout mono, stereo{.channels = 2};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"mono", Wav(mono, samples)},
+        {"stereo", Wav(stereo, samples)},
+        {"list first, format after the data",
+         Riff({Chunk("LIST", {1, 2, 3}), Chunk("data", samples), FormatChunk(mono)})},
+        {"a chunk after the data", Riff({FormatChunk(mono), Chunk("data", samples),
+                                         Chunk("LIST", std::vector<uint8_t>(9, 7))})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file(c.bytes.begin(), c.bytes.end());
+        auto whole = WavCodec::CheckPcm16(file, "a.wav");
+        ASSERT_TRUE(whole && whole.Value()) << (whole ? "" : whole.ErrorMessage());
+        size_t taken = 0;
+        auto located = WavCodec::LocatePcm16(ReaderOf(c.bytes, &taken), c.bytes.size(), "a.wav");
+        ASSERT_TRUE(located && located.Value()) << (located ? "" : located.ErrorMessage());
+        EXPECT_EQ(located.Value()->channels, whole.Value()->channels);
+        EXPECT_EQ(located.Value()->sampleRate, whole.Value()->sampleRate);
+        EXPECT_EQ(located.Value()->offset, whole.Value()->offset);
+        EXPECT_EQ(located.Value()->count, whole.Value()->count);
+        EXPECT_TRUE(located.Value()->file.empty());
+        EXPECT_LT(taken, 100u) << "read the samples too";
+    }
+}
+
 TEST(WavCodecTest, SkipsUnknownChunksAndFindsFormatAfterData) {
     WavLayout mono;
     auto bytes = Riff({Chunk("LIST", {1, 2, 3}), Chunk("data", {0x00, 0x40}), FormatChunk(mono)});
@@ -129,6 +170,13 @@ TEST(WavCodecTest, EveryFaultIsNamedWithItsSource) {
             << decoded.ErrorMessage();
         EXPECT_NE(decoded.ErrorMessage().find(c.fault), std::string::npos)
             << decoded.ErrorMessage();
+        // From the chunk headers alone: the same fault, or not a 16-bit sound (read whole).
+        auto located = WavCodec::LocatePcm16(ReaderOf(c.bytes), c.bytes.size(), "sounds/bad.wav");
+        if (located) {
+            EXPECT_FALSE(located.Value()) << "a faulty 16-bit sound let through";
+        } else {
+            EXPECT_EQ(located.ErrorMessage(), decoded.ErrorMessage());
+        }
     }
 }
 
@@ -217,6 +265,38 @@ TEST_F(WavFileTest, FromBytesTheSamplesAreTheFilesAtEveryRateAndAFaultIsNamedAtO
     ASSERT_FALSE(broken.Ok());
     EXPECT_NE(broken.ErrorMessage().find("sounds/b.wav: truncated 'data' chunk"), std::string::npos)
         << broken.ErrorMessage();
+}
+
+TEST_F(WavFileTest, AStoredSoundsSamplesAreReadWhenFirstAskedFor) {
+    std::vector<float> samples;
+    for (int i = 0; i < 3000; ++i) samples.push_back(0.6f * std::sin(float(i) * 0.05f));
+    const std::vector<uint8_t> bytes = WavCodec::Encode(PcmAudio{1, 22050, samples});
+    auto layout = WavCodec::LocatePcm16(ReaderOf(bytes), bytes.size(), "c.wav");
+    ASSERT_TRUE(layout && layout.Value());
+    const auto start = bytes.begin() + std::ptrdiff_t(layout.Value()->offset);
+    int reads = 0;
+    const AudioClip later(
+        "c", *layout.Value(),
+        [&] {
+            ++reads;
+            return std::string(start, start + std::ptrdiff_t(2 * layout.Value()->count));
+        },
+        48000);
+    EXPECT_EQ(reads, 0);
+    auto whole = AudioClip::FromWav(bytes, "c", "c.wav", 48000);
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(later.FrameCount(), whole.Value()->FrameCount()) << "known before the read";
+    const std::span<const float> a = later.Samples(), b = whole.Value()->Samples();
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+    (void)later.Samples();
+    EXPECT_EQ(reads, 1);
+
+    // A reader that could not read (it reports why) leaves a silent sound of the same length.
+    const AudioClip lost(
+        "c", *layout.Value(), [] { return std::string(); }, 48000);
+    EXPECT_EQ(lost.Samples().size(), b.size());
+    EXPECT_TRUE(
+        std::all_of(lost.Samples().begin(), lost.Samples().end(), [](float s) { return s == 0; }));
 }
 
 TEST_F(WavFileTest, FileErrorsNameThePath) {

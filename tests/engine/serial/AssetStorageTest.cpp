@@ -67,6 +67,17 @@ TEST_F(AssetStorageTest, FolderAndArchiveServeTheSameFiles) {
         ASSERT_TRUE(binary) << binary.ErrorMessage();
         EXPECT_EQ(binary.Value(), std::string("RIFF\0\xff\x01", 7));
 
+        // A part of a file: a sound's samples, read when first played.
+        auto part = storage->ReadPart("scenes/Game.json", 2, 7);
+        ASSERT_TRUE(part) << part.ErrorMessage();
+        EXPECT_EQ(part.Value(), "objects");
+        for (auto [offset, bytes] : {std::pair{10, 6}, std::pair{16, 1}}) {
+            auto past = storage->ReadPart("scenes/Game.json", uint64_t(offset), size_t(bytes));
+            ASSERT_FALSE(past) << "past the file's end: " << offset << "+" << bytes;
+            EXPECT_NE(past.ErrorMessage().find("scenes/Game.json: cannot read"), std::string::npos)
+                << past.ErrorMessage();
+        }
+
         auto missing = storage->ReadAll("materials/Oak.mat.json");
         ASSERT_FALSE(missing);
         EXPECT_NE(missing.ErrorMessage().find("materials/Oak.mat.json does not exist"),
