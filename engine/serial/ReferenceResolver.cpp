@@ -103,6 +103,8 @@ void ReferenceResolver::ReadReference(const json& value, FieldRef field,
         if (!value["make"].is_string())
             throw SerialError(PointerTo(pointer, "make"),
                               "expected the name of a maker, got " + Describe(value["make"]));
+        if (auto it = _madeByRecipe.find(value); it != _madeByRecipe.end())
+            if (type.setObject(field.value, _made[it->second].object.get())) return;
         MakeParams params(value, pointer, _reader);
         auto made = _assets.MakeAsset(*type.targetType, params);
         params.Finish();
@@ -111,6 +113,7 @@ void ReferenceResolver::ReadReference(const json& value, FieldRef field,
         if (!object || !type.setObject(field.value, object.get()))
             throw SerialError(
                 pointer, "maker '" + params.Kind() + "' gave no " + TypeLabel(*type.targetType));
+        _madeByRecipe.emplace(value, _made.size());
         _made.push_back({std::move(object), value});
         return;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,10 @@ public:
                        const std::string& pointer) override;
     const FieldReader& Reader() const { return _reader; }
     // The inline assets made so far; the caller becomes their owner.
-    std::vector<MadeAsset> TakeMadeAssets() { return std::move(_made); }
+    std::vector<MadeAsset> TakeMadeAssets() {
+        _madeByRecipe.clear();
+        return std::move(_made);
+    }
 
     // Stores the object, or its component named `component` (or, unnamed, the first one that
     // fits the field). `what` names the object in messages.
@@ -39,6 +44,9 @@ private:
     AssetSource& _assets;
     FieldReader _reader;
     std::vector<MadeAsset> _made;
+    // Inline assets are only read: the same recipe twice in a file gives the first one's asset
+    // (a scene names the same box or sphere many times).
+    std::map<nlohmann::json, size_t> _madeByRecipe;  // into _made
 };
 
 }  // namespace engine

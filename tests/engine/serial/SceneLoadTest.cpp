@@ -239,3 +239,33 @@ TEST_F(SceneLoads, APrefetchedSceneLoadsAsItWouldHave) {
 
 }  // namespace
 }  // namespace serialtest
+
+namespace serialtest {
+namespace {
+// Inline assets are only read: one file's identical recipes share one asset; another recipe, or
+// the same one in another file, makes its own.
+TEST_F(SceneLoads, IdenticalRecipesInAFileShareTheirAsset) {
+    Write("templates/Boxed.json", R"({"components": [{"type": "Body", "mesh": {"make": "box"}}]})");
+    Write("scenes/Boxes.json", R"({"roots": [
+      {"name": "A", "components": [{"type": "Body", "mesh": {"make": "box", "size": [2, 2, 2]}}]},
+      {"name": "B", "components": [{"type": "Body", "mesh": {"make": "box", "size": [2, 2, 2]}}]},
+      {"name": "C", "components": [{"type": "Body", "mesh": {"make": "box", "size": [1, 2, 2]}}]},
+      {"name": "D", "components": [{"type": "Body", "mesh": {"make": "box"}}]},
+      {"template": "templates/Boxed"}]})");
+    ASSERT_TRUE(db.LoadScene("Boxes"));
+    Frames(1);
+    const auto MeshOf = [&](const char* name) -> FakeMesh* {
+        SceneObject* object = world.FindObject(name);
+        return object ? object->GetComponent<Body>()->mesh.Get() : nullptr;
+    };
+    ASSERT_TRUE(MeshOf("A") && MeshOf("B") && MeshOf("C") && MeshOf("D") && MeshOf("Boxed"));
+    EXPECT_EQ(MeshOf("A"), MeshOf("B"));
+    EXPECT_NE(MeshOf("A"), MeshOf("C"));
+    EXPECT_EQ(MeshOf("C")->size, Vec3(1, 2, 2));
+    EXPECT_NE(MeshOf("D"), MeshOf("Boxed")) << "the template's file makes its own";
+    EXPECT_EQ(db.Name(*MeshOf("B")),
+              (nlohmann::ordered_json{{"make", "box"}, {"size", {2, 2, 2}}}));
+}
+
+}  // namespace
+}  // namespace serialtest
