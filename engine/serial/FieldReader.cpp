@@ -56,11 +56,22 @@ int64_t IntegerOf(const json& v, const std::string& pointer, int64_t lo, int64_t
     return i;
 }
 
+// An array's number; its place is spelled out only for a fault (a scene has many thousands).
+float FloatAt(const json& array, size_t i, const std::string& pointer) {
+    const json& v = array[i];
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+            return static_cast<float>(d);
+    }
+    return FloatOf(v, PointerTo(pointer, i));
+}
+
 template <int N>
 void Floats(const json& v, const std::string& pointer, std::string_view form, float* out) {
     if (!v.is_array() || v.size() != N)
         Expected(pointer, "an array of " + std::to_string(N) + " numbers " + std::string(form), v);
-    for (int i = 0; i < N; ++i) out[i] = FloatOf(v[i], PointerTo(pointer, i));
+    for (int i = 0; i < N; ++i) out[i] = FloatAt(v, size_t(i), pointer);
 }
 
 int HexDigit(char c) {
@@ -85,7 +96,7 @@ Color ColorOf(const json& v, const std::string& pointer) {
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Expected(pointer, form, v);
     float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < v.size(); ++i) c[i] = FloatOf(v[i], PointerTo(pointer, i));
+    for (size_t i = 0; i < v.size(); ++i) c[i] = FloatAt(v, i, pointer);
     return {c[0], c[1], c[2], c[3]};
 }
 
