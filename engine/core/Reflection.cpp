@@ -48,6 +48,12 @@ void CopyField(const FieldType& type, const void* from, void* to, const ObjectRe
         case FieldKind::ObjectRef: {
             Object* original = type.getObject(from);
             Object* mapped = original ? remap.Map(original) : nullptr;
+            if (original && mapped == original) {
+                // Outside the copied tree (an asset, mostly): the same object, so the same
+                // handle; the type check's dynamic_cast is for copies.
+                type.copyRef(from, to);
+                return;
+            }
             const bool stored = type.setObject(to, mapped);
             assert(stored && "a copy maps to an object of the same type");
             (void)stored;

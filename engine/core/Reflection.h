@@ -60,6 +60,7 @@ struct FieldType {
     const std::type_info* targetType = nullptr;  // the T of Ref<T>
     Object* (*getObject)(const void*) = nullptr;
     bool (*setObject)(void*, Object*) = nullptr;
+    void (*copyRef)(const void* from, void* to) = nullptr;  // the handle as it is, no type check
     // List
     const FieldType* element = nullptr;
     size_t (*size)(const void*) = nullptr;
@@ -170,6 +171,9 @@ const FieldType& FieldTypeOf() {
                 if (!typed) return false;
                 *static_cast<T*>(p) = Ref<Target>(typed);
                 return true;
+            };
+            t.copyRef = [](const void* from, void* to) {
+                *static_cast<T*>(to) = *static_cast<const T*>(from);
             };
         } else if constexpr (detail::IsOwnedList<T>::value) {
             using E = typename detail::IsOwnedList<T>::Element;
