@@ -25,14 +25,16 @@ void Application::RequestQuit(int exitCode) {
 
 namespace {
 
-Result<void> OpenContext(World& world, const AppOptions& options, const ProgramInfo& program) {
+Result<void> OpenContext(World& world, const AppOptions& options, const ProgramInfo& program,
+                         bool softwareDriver = false) {
     auto context = options.offscreen
                        ? GraphicsContext::CreateOffscreen(options.windowWidth, options.windowHeight,
                                                           OffscreenBackend::Auto, options.msaa)
                        : GraphicsContext::OpenWindow({.title = program.title,
                                                       .width = options.windowWidth,
                                                       .height = options.windowHeight,
-                                                      .samples = options.msaa});
+                                                      .samples = options.msaa,
+                                                      .sampledSurface = !softwareDriver});
     if (!context) {
         return Result<void>::Fail(
             fmt::format("{} (run with --offscreen to render without a display, or --headless)",
@@ -75,8 +77,8 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
     graphics.OpenContextWhenNeeded(
         [warmUp] { return warmUp->Done(); },
         [&world, options, program, warmUp, video, failure] {
-            warmUp->Wait();
-            if (Result<void> opened = OpenContext(world, options, program); !opened) {
+            const bool software = warmUp->SoftwareDriver();
+            if (Result<void> opened = OpenContext(world, options, program, software); !opened) {
                 world.Log().Error(opened.ErrorMessage());
                 failure->reason = opened.ErrorMessage();
                 if (auto* app = world.FindModule<Application>()) app->RequestQuit(1);

@@ -8,9 +8,10 @@ std::shared_ptr<DriverWarmUp> DriverWarmUp::Start() {
     std::shared_ptr<DriverWarmUp> warmUp(new DriverWarmUp());
     // The surfaceless display loads the same driver that SDL's windows and offscreen surfaces
     // use, and stays up for the process's surfaceless contexts.
-    warmUp->_thread = std::thread([done = &warmUp->_done] {
-        (void)EglContextBackend::InitializeDisplay();
-        done->store(true, std::memory_order_release);
+    DriverWarmUp* self = warmUp.get();  // the thread ends before the object
+    warmUp->_thread = std::thread([self] {
+        if (auto driver = EglContextBackend::InitializeDisplay()) self->_driver = driver.Value();
+        self->_done.store(true, std::memory_order_release);
     });
     return warmUp;
 }
@@ -21,6 +22,11 @@ DriverWarmUp::~DriverWarmUp() {
 
 void DriverWarmUp::Wait() {
     if (_thread.joinable()) _thread.join();
+}
+
+bool DriverWarmUp::SoftwareDriver() {
+    Wait();
+    return _driver == "swrast" || _driver == "kms_swrast";
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -21,11 +22,15 @@ public:
     // Whether the loading has ended: a context made now would not wait for it.
     bool Done() const { return _done.load(std::memory_order_acquire); }
     void Wait();
+    // After Wait: whether the driver is a software rasteriser (Mesa's swrast loader), whose
+    // window surfaces report samples and draw none.
+    bool SoftwareDriver();
 
 private:
     DriverWarmUp() = default;
 
     std::atomic<bool> _done{false};
+    std::string _driver;  // the worker's until done
     std::thread _thread;
 };
 

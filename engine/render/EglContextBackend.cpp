@@ -45,10 +45,18 @@ Result<EGLDisplay> SurfacelessDisplay() {
 
 }  // namespace
 
-Result<void> EglContextBackend::InitializeDisplay() {
+Result<std::string> EglContextBackend::InitializeDisplay() {
     auto display = SurfacelessDisplay();
-    if (!display) return Result<void>::Fail(display.ErrorMessage());
-    return {};
+    if (!display) return Result<std::string>::Fail(display.ErrorMessage());
+    // Looked up by hand: epoxy checks extensions against the current display, and on this
+    // thread there is none.
+    using DriverName = const char* (*)(EGLDisplay);
+    auto driverName =
+        epoxy_has_egl_extension(display.Value(), "EGL_MESA_query_driver")
+            ? reinterpret_cast<DriverName>(eglGetProcAddress("eglGetDisplayDriverName"))
+            : nullptr;
+    const char* name = driverName ? driverName(display.Value()) : nullptr;
+    return std::string(name ? name : "");
 }
 
 Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int width, int height) {

@@ -12,7 +12,8 @@ public:
     static Result<std::unique_ptr<ContextBackend>> Create(int width, int height);
     // Initialises the process's surfaceless display, which loads the GL driver; any thread, and
     // a second call costs nothing. Other backends then find the driver's libraries loaded.
-    static Result<void> InitializeDisplay();
+    // The driver's name, e.g. "swrast" (empty when EGL does not tell).
+    static Result<std::string> InitializeDisplay();
     ~EglContextBackend() override;
 
     std::string Describe() const override { return "offscreen (EGL surfaceless)"; }

@@ -23,6 +23,9 @@ struct WindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     int samples = 0;  // multisample anti-aliasing: 0 is off, else the samples wanted per pixel
+    // Off: the samples go straight to a framebuffer of the context's, with no try of a
+    // multisampled window surface (a driver known to draw none on one).
+    bool sampledSurface = true;
 };
 
 enum class OffscreenBackend {

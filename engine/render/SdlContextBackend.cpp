@@ -69,7 +69,9 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
     backend->_videoInit = true;
 
     // Offscreen, the surface is a plain pbuffer: the context multisamples into a framebuffer.
-    const int samples = offscreen ? 0 : settings.samples;
+    const int samples = offscreen || !settings.sampledSurface ? 0 : settings.samples;
+    if (!offscreen && settings.samples > 0 && !settings.sampledSurface)
+        backend->_samplesRefused = "software driver: no multisampled window surface tried";
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool eglFirst = !offscreen && driver && std::string_view(driver) == "x11" &&
                           SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);

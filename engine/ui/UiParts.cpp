@@ -21,7 +21,12 @@ enum Role : uint8_t {
 
 uint8_t UiPartFinder::RoleOf(Component& component) {
     const ComponentType* type = &component.Type();
-    if (auto known = _roles.find(type); known != _roles.end()) return known->second;
+    Recent& recent = _recent[(reinterpret_cast<uintptr_t>(type) >> 4) % _recent.size()];
+    if (recent.type == type) return recent.role;
+    if (auto known = _roles.find(type); known != _roles.end()) {
+        recent = {type, known->second};
+        return known->second;
+    }
     uint8_t role = 0;
     if (dynamic_cast<Graphic*>(&component)) role |= kGraphic;
     if (dynamic_cast<CanvasGroup*>(&component)) role |= kGroup;
@@ -29,6 +34,7 @@ uint8_t UiPartFinder::RoleOf(Component& component) {
     if (dynamic_cast<Selectable*>(&component)) role |= kSelectable;
     if (dynamic_cast<LayoutGroup*>(&component)) role |= kLayout;
     _roles.emplace(type, role);
+    recent = {type, role};
     return role;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -31,6 +32,12 @@ public:
 
 private:
     uint8_t RoleOf(Component& component);
+    // The types met lately, by address, in front of all the types met so far.
+    struct Recent {
+        const ComponentType* type = nullptr;
+        uint8_t role = 0;
+    };
+    std::array<Recent, 64> _recent{};
     std::unordered_map<const ComponentType*, uint8_t> _roles;
 };
 

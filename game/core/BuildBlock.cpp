@@ -205,10 +205,15 @@ void BuildBlock::ColorZones() {
 }
 
 bool BuildBlock::IsDeathBlock() const {
-    const engine::Vec3 now = GetTransform().EulerAngles();
-    for (int axis = 0; axis < 3; ++axis)
-        if (engine::DeltaAngle(_startRotation[axis], now[axis]) > kDeathAngle) return true;
-    return false;
+    const engine::Transform& t = GetTransform();
+    if (_tiltChecked.transform == &t && _tiltChecked.version == t.ChangeVersion())
+        return _tiltChecked.dead;
+    const engine::Vec3 now = t.EulerAngles();
+    bool dead = false;
+    for (int axis = 0; axis < 3 && !dead; ++axis)
+        dead = engine::DeltaAngle(_startRotation[axis], now[axis]) > kDeathAngle;
+    _tiltChecked = {&t, t.ChangeVersion(), dead};
+    return dead;
 }
 
 void BuildBlock::SetActiveZone(bool active, bool isInst) {
@@ -242,6 +247,7 @@ void BuildBlock::SelectedBlock(engine::Transform* perfectPoint) {
 
 void BuildBlock::ThrowBlock() {
     _startRotation = GetTransform().EulerAngles();
+    _tiltChecked = {};
     _isMovementBlock = false;
     _isThrowedBlock = true;
     if (_body) {

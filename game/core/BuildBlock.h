@@ -106,6 +106,13 @@ private:
     int _groundGameOverCounter = 0;
     std::vector<int> _startLayersVisuals;
     engine::Vec3 _startRotation{0};
+    // IsDeathBlock's answer for a transform at a version: a block at rest asks every frame.
+    struct TiltChecked {
+        const engine::Transform* transform = nullptr;
+        uint32_t version = 0;
+        bool dead = false;
+    };
+    mutable TiltChecked _tiltChecked;
     engine::Ref<engine::Transform> _perfectPoint;
     engine::Ref<engine::Rigidbody> _body;
     bool _isPerfectHit = false;

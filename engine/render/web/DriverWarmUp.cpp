@@ -8,5 +8,8 @@ std::shared_ptr<DriverWarmUp> DriverWarmUp::Start() {
 }
 DriverWarmUp::~DriverWarmUp() = default;
 void DriverWarmUp::Wait() {}
+bool DriverWarmUp::SoftwareDriver() {
+    return false;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ Result<std::unique_ptr<ContextBackend>> EglContextBackend::Create(int, int) {
         "window)"};
 }
 
-Result<void> EglContextBackend::InitializeDisplay() {
+Result<std::string> EglContextBackend::InitializeDisplay() {
     return Error{"a browser has no EGL"};
 }
 

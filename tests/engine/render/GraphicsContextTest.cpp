@@ -1,7 +1,10 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/render/DriverWarmUp.h"
 #include "engine/render/GraphicsContext.h"
 
 namespace engine {
@@ -17,6 +20,21 @@ TEST(GraphicsContext, EveryOffscreenBackendGivesGles3OfTheAskedSize) {
         EXPECT_TRUE(context.Value()->IsCurrent());
         EXPECT_FALSE(context.Value()->SetFullscreen(true).Ok());
     }
+}
+
+// The warm-up's word on the driver decides whether a window tries a multisampled surface: it
+// must agree with what a context of that driver says it is.
+TEST(DriverWarmUp, TellsASoftwareDriverAsTheContextNamesIt) {
+    auto warmUp = DriverWarmUp::Start();
+    ASSERT_NE(warmUp, nullptr);
+    const bool software = warmUp->SoftwareDriver();
+    EXPECT_TRUE(warmUp->Done());
+    auto context = GraphicsContext::CreateOffscreen(16, 16, OffscreenBackend::EglSurfaceless);
+    ASSERT_TRUE(context.Ok()) << context.ErrorMessage();
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool named = renderer.find("llvmpipe") != std::string::npos ||
+                       renderer.find("softpipe") != std::string::npos;
+    EXPECT_EQ(software, named) << renderer;
 }
 
 TEST(GraphicsContext, SwitchesBetweenContextsOfBothKinds) {
