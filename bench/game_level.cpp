@@ -99,10 +99,12 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The first level start of a process: the level built, then the frame that starts it.
+// The first level start of a process: the level built, then the frame that starts it; its heap
+// allocations (counted at malloc) are reported beside the time.
 void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
     std::unique_ptr<FirstScreen> game;
     std::vector<double> samples;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();
@@ -111,17 +113,20 @@ void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
         if (game::Level* old = game->worlds->CurrentLevel())
             game->run.world->DestroyImmediate(&old->Owner());
         state.ResumeTiming();
+        const uint64_t allocationsBefore = benchsupport::HeapAllocations();
         const double start = ThreadSeconds();
         COUNT_WINDOW();
         benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
         game->run.Frame();
         COUNT_WINDOW();
         samples.push_back(ThreadSeconds() - start);
+        allocations += benchsupport::HeapAllocations() - allocationsBefore;
     }
     if (samples.empty()) return;
     std::sort(samples.begin(), samples.end());
     const double median = samples[samples.size() / 2] * 1e6;
     state.counters["median_us"] = median;
+    state.counters["allocations"] = double(allocations) / double(samples.size());
     benchsupport::Goal("first level start in a process, next frame included (median, thread CPU)",
                        median, 1000, "us");
 }

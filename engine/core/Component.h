@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,11 @@ struct ComponentType {
     std::string_view name;
     std::unique_ptr<Component> (*create)();
     uint32_t hooks;
+    // Copies every reflected field from one of this type to another without visiting them, as
+    // a copy through Reflect would leave them (a tree copy does this per component). Null: the
+    // fields are copied through Reflect. A type gives it by declaring its own
+    // `void CopyDataFrom(const T&, const ObjectRemap&)`; an inherited one does not count.
+    void (*copyData)(const Component& from, Component& to, const ObjectRemap& remap);
 
     template <class T>
     static const ComponentType& Of();
@@ -123,6 +129,13 @@ uint32_t HookMaskOf() {
 }
 }  // namespace detail
 
+namespace detail {
+template <class T>
+concept HasOwnCopyData = requires {
+    { &T::CopyDataFrom } -> std::same_as<void (T::*)(const T&, const ObjectRemap&)>;
+};
+}  // namespace detail
+
 template <class T>
 const ComponentType& ComponentType::Of() {
     static const ComponentType type{
@@ -133,7 +146,15 @@ const ComponentType& ComponentType::Of() {
             else
                 return nullptr;
         },
-        detail::HookMaskOf<T>()};
+        detail::HookMaskOf<T>(),
+        [] {
+            void (*copy)(const Component&, Component&, const ObjectRemap&) = nullptr;
+            if constexpr (detail::HasOwnCopyData<T>)
+                copy = [](const Component& from, Component& to, const ObjectRemap& remap) {
+                    static_cast<T&>(to).CopyDataFrom(static_cast<const T&>(from), remap);
+                };
+            return copy;
+        }()};
     return type;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,10 @@ struct LifeBlock {
     void Release() {
         if (--refs == 0) delete this;
     }
+    // Every object and component makes one, a level thousands at once: they come from pages
+    // of blocks kept per thread rather than one heap allocation each.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
 };
 }  // namespace detail
 

@@ -62,12 +62,22 @@ void CopyField(const FieldType& type, const void* from, void* to, const ObjectRe
             return;
         }
         case FieldKind::Struct: {
-            FieldList a, b;
+            // Lists kept per nesting depth (and thread) for their capacity: a level copies
+            // hundreds of structs.
+            thread_local std::vector<FieldList> scratch;
+            thread_local size_t depth = 0;
+            if (scratch.size() < 2 * (depth + 1)) scratch.resize(2 * (depth + 1));
+            FieldList a = std::move(scratch[2 * depth]), b = std::move(scratch[2 * depth + 1]);
+            a.entries.clear();
+            b.entries.clear();
             type.reflect(const_cast<void*>(from), a);
             type.reflect(to, b);
+            ++depth;
             for (size_t i = 0; i < a.entries.size() && i < b.entries.size(); ++i)
                 CopyField(*a.entries[i].field.type, a.entries[i].field.value,
                           b.entries[i].field.value, remap);
+            --depth;
+            scratch[2 * depth] = std::move(a), scratch[2 * depth + 1] = std::move(b);
             return;
         }
     }

@@ -11,6 +11,9 @@ SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name
     auto transform = std::make_unique<Transform>();
     transform->_owner = this;
     _transform = transform.get();
+    // Room for a transform and the two most objects add (a mesh and its renderer) in the one
+    // allocation the list makes anyway: the smallest heap block holds three.
+    _components.reserve(3);
     _components.push_back(std::move(transform));
 }
 

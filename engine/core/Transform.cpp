@@ -16,6 +16,12 @@ void Transform::Reflect(FieldVisitor& v) {
     Invalidate();
 }
 
+void Transform::CopyDataFrom(const Transform& from, const ObjectRemap&) {
+    _localPosition = from._localPosition;
+    _localRotation = from._localRotation;
+    _localScale = from._localScale;
+}
+
 void Transform::Invalidate() {
     _worldDirty = true;
     if (++_version == 0) _version = 1;

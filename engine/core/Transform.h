@@ -14,6 +14,9 @@ public:
     enum class Space { World, Self };
 
     void Reflect(FieldVisitor& v) override;
+    // The reflected fields as they stand, without the invalidation Reflect does: for tree
+    // copies, which invalidate the finished copy once.
+    void CopyDataFrom(const Transform& from, const ObjectRemap& remap);
 
     Vec3 LocalPosition() const { return _localPosition; }
     void SetLocalPosition(const Vec3& p);

@@ -194,20 +194,23 @@ void World::AwakenTree(SceneObject& root) {
     Ref<SceneObject> self(&root);
     root._building = false;
     // Creation hooks see a fully built hierarchy below them.
-    std::vector<Ref<SceneObject>> order;
+    std::vector<Ref<SceneObject>> order = std::move(_awakenOrder);
+    order.clear();
     auto collect = [&order](auto& collectRef, SceneObject& o) -> void {
         o._building = false;
         order.emplace_back(&o);
         for (Transform* child : o.GetTransform().Children()) collectRef(collectRef, child->Owner());
     };
     collect(collect, root);
-    if (!root.GetScene().IsRunning()) return;
-    for (auto& ref : order) {
-        SceneObject* o = ref.Get();
-        if (!o || !o->ActiveInHierarchy() || o->_destroying) continue;
-        for (size_t i = 0; i < o->_components.size() && ref; ++i)
-            SetComponentLive(*o->_components[i], true);
-    }
+    if (root.GetScene().IsRunning())
+        for (auto& ref : order) {
+            SceneObject* o = ref.Get();
+            if (!o || !o->ActiveInHierarchy() || o->_destroying) continue;
+            for (size_t i = 0; i < o->_components.size() && ref; ++i)
+                SetComponentLive(*o->_components[i], true);
+        }
+    order.clear();
+    if (order.capacity() > _awakenOrder.capacity()) _awakenOrder = std::move(order);
 }
 
 void World::StopRoutinesOf(SceneObject& object) {
@@ -305,20 +308,19 @@ void CollectPairs(const SceneObject& from, SceneObject& to, PairRemap& remap) {
 // `a` and `b` are scratch lists reused for every component of the tree.
 void World::CopyTreeFields(const SceneObject& from, SceneObject& to, const ObjectRemap& remap,
                            FieldList& a, FieldList& b) {
-    size_t first = 0;
-    if (&from._transform->Type() == &ComponentType::Of<Transform>()) {
-        // A plain transform's fields are its local pose: copied as they are, without the
-        // invalidation its Reflect does (the copied tree is invalidated once when placed).
-        to._transform->_localPosition = from._transform->_localPosition;
-        to._transform->_localRotation = from._transform->_localRotation;
-        to._transform->_localScale = from._transform->_localScale;
-        first = 1;
-    }
-    for (size_t i = first; i < from.ComponentCount(); ++i) {
+    for (size_t i = 0; i < from.ComponentCount(); ++i) {
+        Component& original = from.ComponentAt(i);
+        Component& copy = to.ComponentAt(i);
+        // A type that copies its own data skips the visits (and, for transforms, the
+        // invalidation Reflect does: the copied tree is invalidated once when placed).
+        if (auto copyData = original.Type().copyData) {
+            copyData(original, copy, remap);
+            continue;
+        }
         a.entries.clear();
         b.entries.clear();
-        from.ComponentAt(i).Reflect(a);
-        to.ComponentAt(i).Reflect(b);
+        original.Reflect(a);
+        copy.Reflect(b);
         for (size_t f = 0; f < a.entries.size() && f < b.entries.size(); ++f)
             CopyField(*a.entries[f].field.type, a.entries[f].field.value, b.entries[f].field.value,
                       remap);
@@ -364,8 +366,9 @@ SceneObject& World::CopyTree(const SceneObject& original, Scene& target, Transfo
     SceneObject& copy = CloneInto(original, target, nullptr);
     PairRemap remap(CountPairs(original));
     CollectPairs(original, copy, remap);
-    FieldList scratchA, scratchB;
+    FieldList scratchA = std::move(_copyScratch[0]), scratchB = std::move(_copyScratch[1]);
     CopyTreeFields(original, copy, remap, scratchA, scratchB);
+    _copyScratch[0] = std::move(scratchA), _copyScratch[1] = std::move(scratchB);
     if (parent)
         copy.GetTransform().SetParent(parent, false);
     else

@@ -184,6 +184,10 @@ private:
     int _iterating = 0;
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Ref<Component>> _dueStarts;  // RunPendingStarts' list, kept for its capacity
+    // Kept for their capacity: the field lists of tree copies and AwakenTree's walk order
+    // (each taken out while in use, in case a hook leads back in).
+    FieldList _copyScratch[2];
+    std::vector<Ref<SceneObject>> _awakenOrder;
 
     struct PendingDestroy {
         Ref<Object> object;

@@ -14,7 +14,7 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 ParticleBurst::ParticleBurst(const ParticleSettings& settings)
-    : _settings(settings), _random(settings.seed) {}
+    : _settings(settings) {}
 
 Result<void> ParticleBurst::SetSettings(const ParticleSettings& s) {
     auto fail = [](const std::string& what) {
@@ -39,7 +39,7 @@ Result<void> ParticleBurst::SetSettings(const ParticleSettings& s) {
     if (s.burstCount < 0 || s.maxParticles < 0) return fail("counts must not be negative");
     const bool reseed = s.seed != _settings.seed;
     _settings = s;
-    if (reseed) _random.seed(s.seed);
+    if (reseed) _random.reset();  // the next draw starts the new seed's sequence
     return {};
 }
 
@@ -49,7 +49,8 @@ void ParticleBurst::SetPose(const Vec3& position, const Quat& rotation) {
 }
 
 float ParticleBurst::Uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(_random);
+    if (!_random) _random.emplace(_settings.seed);
+    return std::uniform_real_distribution<float>(lo, hi)(*_random);
 }
 
 void ParticleBurst::Emit(int count) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -63,7 +64,9 @@ private:
     ParticleSettings _settings;
     Vec3 _position{0};
     Quat _rotation = kIdentity;
-    std::mt19937 _random;
+    // Seeded at the first draw: seeding costs more than most bursts, and a level makes many
+    // emitters that never play.
+    std::optional<std::mt19937> _random;
     std::vector<Particle> _particles;
 };
 

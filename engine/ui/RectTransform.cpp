@@ -18,6 +18,17 @@ void RectTransform::Reflect(FieldVisitor& v) {
     _rectValid = false;
 }
 
+void RectTransform::CopyDataFrom(const RectTransform& from, const ObjectRemap& remap) {
+    Transform::CopyDataFrom(from, remap);
+    _anchorMin = from._anchorMin;
+    _anchorMax = from._anchorMax;
+    _pivot = from._pivot;
+    _sizeDelta = from._sizeDelta;
+    _anchoredPosition = from._anchoredPosition;
+    _needsSync = true;
+    _rectValid = false;
+}
+
 RectTransform* RectTransform::Of(Transform* transform) {
     // By type identity: layout asks this for every node every frame, and a failing
     // dynamic_cast costs string compares.

@@ -19,6 +19,8 @@ class RectTransform : public Transform {
     ENGINE_COMPONENT(RectTransform)
 public:
     void Reflect(FieldVisitor& v) override;
+    // As Transform's: the fields as a copy through Reflect leaves them, without invalidating.
+    void CopyDataFrom(const RectTransform& from, const ObjectRemap& remap);
 
     Vec2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(const Vec2& v);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/ParticleBurst.h"
 
 namespace engine {
@@ -75,6 +77,43 @@ TEST(ParticleBurst, CapsTheCountAndRefusesBadSettings) {
             << result.ErrorMessage();
     }
     EXPECT_EQ(burst.Settings().maxParticles, 10) << "refused settings leave the old ones";
+}
+
+// The seed decides the particles however it is given: at construction, by new settings before
+// or after a first burst; settings with the same seed continue the sequence.
+TEST(ParticleBurst, TheSeedDecidesTheParticlesHoweverItIsSet) {
+    auto velocities = [](ParticleBurst& burst) {
+        burst.Clear();
+        burst.Play();
+        std::vector<Vec3> v;
+        for (const Particle& p : burst.Particles()) v.push_back(p.velocity);
+        return v;
+    };
+    ParticleSettings seven;
+    seven.seed = 7;
+    seven.emitRadius = 0.5f;  // draws for the offsets too
+    ParticleSettings one = seven;
+    one.seed = 1;
+    ParticleBurst reference(seven);
+    const auto first = velocities(reference), second = velocities(reference);
+    ASSERT_NE(first, second) << "a burst goes on with its sequence";
+
+    ParticleBurst setBefore(one);
+    ASSERT_TRUE(setBefore.SetSettings(seven).Ok());
+    EXPECT_EQ(velocities(setBefore), first);
+
+    ParticleBurst setAfter(one);
+    const auto fromOne = velocities(setAfter);
+    EXPECT_NE(fromOne, first) << "another seed, other particles";
+    ASSERT_TRUE(setAfter.SetSettings(seven).Ok());
+    EXPECT_EQ(velocities(setAfter), first) << "a new seed starts its sequence afresh";
+
+    ParticleBurst sameSeed(seven);
+    velocities(sameSeed);
+    ParticleSettings resized = seven;
+    resized.endSize = 0.5f;  // not drawn at emission
+    ASSERT_TRUE(sameSeed.SetSettings(resized).Ok());
+    EXPECT_EQ(velocities(sameSeed), second) << "other settings, same seed: the sequence goes on";
 }
 
 }  // namespace
