@@ -25,6 +25,12 @@ void Application::RequestQuit(int exitCode) {
 
 namespace {
 
+// A graphics failure names the other ways to start.
+Result<void> FailWithModes(const std::string& error) {
+    return Result<void>::Fail(
+        fmt::format("{} (run with --offscreen to render without a display, or --headless)", error));
+}
+
 Result<void> OpenContext(World& world, const AppOptions& options, const ProgramInfo& program,
                          bool softwareDriver = false) {
     auto context = options.offscreen
@@ -35,11 +41,7 @@ Result<void> OpenContext(World& world, const AppOptions& options, const ProgramI
                                                       .height = options.windowHeight,
                                                       .samples = options.msaa,
                                                       .sampledSurface = !softwareDriver});
-    if (!context) {
-        return Result<void>::Fail(
-            fmt::format("{} (run with --offscreen to render without a display, or --headless)",
-                        context.ErrorMessage()));
-    }
+    if (!context) return FailWithModes(context.ErrorMessage());
     world.Log().Info(fmt::format("graphics: {}", context.Value()->Describe()));
     return world.Module<Graphics>().AttachContext(std::move(context.Value()));
 }
@@ -66,14 +68,12 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
     std::shared_ptr<void> video;
     if (!options.offscreen) {
         auto held = GraphicsContext::PrepareWindow();
-        if (!held)
-            return Result<void>::Fail(
-                fmt::format("{} (run with --offscreen to render without a display, or --headless)",
-                            held.ErrorMessage()));
+        if (!held) return FailWithModes(held.ErrorMessage());
         video = std::move(held).Value();
     }
     std::shared_ptr<DriverWarmUp> warmUp = DriverWarmUp::Start();
     if (!warmUp) return OpenContext(world, options, program);
+    // The opener keeps the warm-up and the window's video until the context is there.
     graphics.OpenContextWhenNeeded(
         [warmUp] { return warmUp->Done(); },
         [&world, options, program, warmUp, video, failure] {

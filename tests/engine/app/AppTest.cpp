@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "engine/app/Application.h"
@@ -282,6 +283,28 @@ TEST_F(Run, AWindowThatCannotOpenEndsWithAClearMessage) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("--offscreen"), std::string::npos) << err;
+}
+
+// The context opens when the first frame needs it, after the setup: a driver that cannot give
+// one still ends the run with the message and code 1, and the trace's exit line says why. A
+// process of its own, so that the GL vendor libraries are looked for afresh with none to find.
+TEST_F(Run, AContextThatCannotOpenLaterEndsWithTheSameMessageAndCodeOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto runWithoutDriver = [this] {
+        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/egl-vendor.json", 1);
+        std::vector<std::string> args = {"cranehouse", "--offscreen", "--demo",
+                                         "--frames",   "30",          "--data-dir",
+                                         dir.string(), "--trace",     trace.string()};
+        std::vector<const char*> argv;
+        for (auto& a : args) argv.push_back(a.c_str());
+        const int code = RunApplication(static_cast<int>(argv.size()), argv.data(), AppEntry{});
+        // The run's folder is this process's own: its trace is told here.
+        std::cerr << "trace's last line: " << TraceLines().back() << "\n";
+        std::exit(code);
+    };
+    EXPECT_EXIT(runWithoutDriver(), testing::ExitedWithCode(1),
+                "no offscreen OpenGL ES 3 context: .*run with --offscreen to render without a "
+                "display.*trace's last line: .*\"code\":1,\"reason\":\"no offscreen OpenGL ES 3");
 }
 
 }  // namespace
