@@ -400,12 +400,14 @@ void AssetDatabase::Advance(SceneLoadOperation& op) {
     SceneAssets group{op._scene.get(), {}};
     KeepMade(op._builder->TakeMadeAssets(), group.made);
     if (!group.made.empty()) _sceneAssets.push_back(std::move(group));
-    op._builder.reset();
+    _finishedBuilds.push_back({GetWorld().GetTime().FrameCount(), std::move(op._builder)});
     GetWorld().LoadScene(std::move(op._scene));
     op.Finish({});
 }
 
 void AssetDatabase::OnUpdate() {
+    const uint64_t frame = GetWorld().GetTime().FrameCount();
+    std::erase_if(_finishedBuilds, [frame](const Finished& f) { return frame > f.frame + 1; });
     // Loads started by what runs here wait for the next frame.
     const auto requests = std::move(_requests);
     _requests.clear();

@@ -111,6 +111,8 @@ public:
     void PrefetchTemplates(const std::vector<std::string>& names);
     // Whether prefetched templates are still to be built.
     bool Prefetching() const { return _prefetch != nullptr; }
+    // Background loads whose parsed files are still held (see _finishedBuilds).
+    size_t FinishedBuildsHeld() const { return _finishedBuilds.size(); }
     // Whether a template is built and held, without building it.
     bool IsTemplateBuilt(std::string_view name) const { return _templates.count(name) != 0; }
     Event<const Error&>& OnPrefetchFailed() { return _prefetchFailed; }
@@ -187,6 +189,13 @@ private:
 
     std::vector<std::shared_ptr<SceneLoadOperation>> _sceneLoads;
     std::shared_ptr<SceneLoadOperation> _prefetchedScene;
+    // A background load's builder and parsed file, freed once the scene it built has run its
+    // first frame: that frame is the one a player waits for.
+    struct Finished {
+        uint64_t frame;
+        std::unique_ptr<TreeBuilder> builder;
+    };
+    std::vector<Finished> _finishedBuilds;
     std::vector<std::shared_ptr<ResourceRequest>> _requests;
     size_t _objectsPerFrame = 64;
     bool _repeatable = false;

@@ -12,6 +12,15 @@ class UiMeshSink {
 public:
     virtual ~UiMeshSink() = default;
     virtual void Add(const UiMesh& localMesh, const UiTextureKey& texture) = 0;
+    // An empty mesh to build one graphic's triangles in before Add: kept by the sink, so a
+    // graphic drawn for the first time in a while finds its room already there.
+    UiMesh& Scratch() {
+        _scratch.Clear();
+        return _scratch;
+    }
+
+private:
+    UiMesh _scratch;
 };
 
 // Base of everything a canvas draws. A graphic draws in its object's rect with its colour

@@ -67,7 +67,7 @@ void UiImage::SetFillAmount(float amount) {
 void UiImage::Populate(UiMeshSink& sink, float) {
     const RectTransform* rect = GetRectTransform();
     if (!rect) return;
-    _mesh.Clear();
+    UiMesh& mesh = sink.Scratch();
     const Color color = Color::White();  // the canvas applies the graphic's colour
     Vec2 uvMin{0, 0}, uvMax{1, 1};
     UiTextureKey texture;
@@ -78,7 +78,7 @@ void UiImage::Populate(UiMeshSink& sink, float) {
         texture.texture = sprite->GetTexture();
     }
     if (_type == ImageType::Simple) {
-        AppendSimpleImage(_mesh, rect->GetRect(), uvMin, uvMax, color);
+        AppendSimpleImage(mesh, rect->GetRect(), uvMin, uvMax, color);
     } else {
         ImageFill fill = _fill;
         if (!FillOriginFits(fill.method, fill.origin)) {
@@ -93,9 +93,9 @@ void UiImage::Populate(UiMeshSink& sink, float) {
             }
             fill.origin = DefaultFillOrigin(fill.method);
         }
-        AppendFilledImage(_mesh, rect->GetRect(), uvMin, uvMax, color, fill);
+        AppendFilledImage(mesh, rect->GetRect(), uvMin, uvMax, color, fill);
     }
-    sink.Add(_mesh, texture);
+    sink.Add(mesh, texture);
 }
 
 }  // namespace engine

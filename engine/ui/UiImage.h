@@ -34,7 +34,6 @@ private:
     Ref<Sprite> _sprite;
     ImageType _type = ImageType::Simple;
     ImageFill _fill;
-    UiMesh _mesh;
     bool _reportedOrigin = false;
 };
 

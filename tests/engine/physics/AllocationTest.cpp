@@ -1,41 +1,14 @@
 // Counts every C++ heap allocation of this test binary while a flag is up. Bullet allocates
 // through malloc, so what is counted here is the engine's own side.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "PhysicsFixture.h"
-
-// The replaced operators below pair malloc with free; once GCC inlines them into a new/delete
-// pair it sees new meet free and warns, which is wrong here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting) ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (gCounting) ++gAllocations;
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace engine::test {
 namespace {
+
+using enginetest::gAllocations;
+using enginetest::gCounting;
 
 using AllocationTest = PhysicsFixture;
 

@@ -269,3 +269,23 @@ TEST_F(SceneLoads, IdenticalRecipesInAFileShareTheirAsset) {
 
 }  // namespace
 }  // namespace serialtest
+
+namespace serialtest {
+namespace {
+// A background load's parsed file outlives the frame that builds the scene and the scene's first
+// frame (the one a player waits for), and goes in the next.
+TEST_F(SceneLoads, ABackgroundLoadsParsedFileGoesAfterTheScenesFirstFrame) {
+    db.SetRepeatable(true);
+    auto load = db.LoadSceneAsync("Small");
+    while (!load->IsDone()) Frames(1);  // the frame that builds it ends here
+    ASSERT_TRUE(load->Outcome()) << load->Outcome().ErrorMessage();
+    EXPECT_EQ(db.FinishedBuildsHeld(), 1u);
+    Frames(1);
+    EXPECT_NE(world.FindObject("Lone"), nullptr);
+    EXPECT_EQ(db.FinishedBuildsHeld(), 1u) << "freed in the scene's first frame";
+    Frames(1);
+    EXPECT_EQ(db.FinishedBuildsHeld(), 0u);
+}
+
+}  // namespace
+}  // namespace serialtest
