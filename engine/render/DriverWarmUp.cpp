@@ -9,9 +9,8 @@ std::shared_ptr<DriverWarmUp> DriverWarmUp::Start() {
     // The surfaceless display loads the same driver that SDL's windows and offscreen surfaces
     // use, and stays up for the process's surfaceless contexts.
     DriverWarmUp* self = warmUp.get();  // the thread ends before the object
-    warmUp->_thread = std::thread([self] {
+    warmUp->_thread = WorkerThread([self] {
         if (auto driver = EglContextBackend::InitializeDisplay()) self->_driver = driver.Value();
-        self->_done.store(true, std::memory_order_release);
     });
     return warmUp;
 }
@@ -21,7 +20,7 @@ DriverWarmUp::~DriverWarmUp() {
 }
 
 void DriverWarmUp::Wait() {
-    if (_thread.joinable()) _thread.join();
+    _thread.Wait();
 }
 
 bool DriverWarmUp::SoftwareDriver() {

@@ -1,8 +1,8 @@
 #pragma once
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "engine/core/WorkerThread.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ public:
     DriverWarmUp& operator=(const DriverWarmUp&) = delete;
 
     // Whether the loading has ended: a context made now would not wait for it.
-    bool Done() const { return _done.load(std::memory_order_acquire); }
+    bool Done() { return _thread.Ended(); }
     void Wait();
     // After Wait: whether the driver is a software rasteriser (Mesa's swrast loader), whose
     // window surfaces report samples and draw none.
@@ -29,9 +29,8 @@ public:
 private:
     DriverWarmUp() = default;
 
-    std::atomic<bool> _done{false};
     std::string _driver;  // the worker's until done
-    std::thread _thread;
+    WorkerThread _thread;
 };
 
 }  // namespace engine
