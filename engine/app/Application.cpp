@@ -65,9 +65,9 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
         world.AddModule<WindowEvents>();
         world.GetTime().SetTargetFrameRate(60);
     }
-    // The driver loads while a window's video starts (that is mostly parsing and round trips to
-    // the display), rather than after it. A display that cannot be had still fails before the
-    // setup, once the loading thread has ended.
+    if (!options.offscreen) GraphicsContext::PrepareProcessForWindows();  // no thread yet
+    // The driver loads while a window's video starts, rather than after it. A display that
+    // cannot be had still fails before the setup, once the loading thread has ended.
     std::shared_ptr<DriverWarmUp> warmUp = DriverWarmUp::Start();
     std::shared_ptr<void> video;
     if (!options.offscreen) {

@@ -93,6 +93,10 @@ Result<std::shared_ptr<void>> GraphicsContext::PrepareWindow() {
     return SdlContextBackend::HoldWindowVideo();
 }
 
+void GraphicsContext::PrepareProcessForWindows() {
+    SdlContextBackend::SkipComposeTable();
+}
+
 Result<std::unique_ptr<GraphicsContext>> GraphicsContext::CreateOffscreen(int width, int height,
                                                                           OffscreenBackend backend,
                                                                           int samples) {

@@ -42,6 +42,9 @@ public:
     // What a window needs first (the video system), started now for a window opened later: a
     // missing display fails here with OpenWindow's message. Kept up while the hold lives.
     static Result<std::shared_ptr<void>> PrepareWindow();
+    // For a window started later in this process; it changes the environment, so it comes
+    // before any other thread starts.
+    static void PrepareProcessForWindows();
     // With `samples` > 0 the frame is drawn multisampled: on the window's surface when the
     // driver grants one, else (and always offscreen) into a multisampled framebuffer resolved at
     // Swap. Anti-aliasing that cannot be had is left off; AntiAliasing() says which was taken.

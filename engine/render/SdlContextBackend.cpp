@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/render/DriverPin.h"
@@ -124,6 +125,12 @@ Result<std::unique_ptr<ContextBackend>> SdlContextBackend::Create(const WindowSe
     if (auto gles = RequireGles3(what); !gles) return R::Fail(gles.ErrorMessage());
     if (!offscreen) (void)backend->SetVsync(settings.vsync);  // best effort: not every driver can
     return std::unique_ptr<ContextBackend>(std::move(backend));
+}
+
+void SdlContextBackend::SkipComposeTable() {
+#ifndef __EMSCRIPTEN__
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
 }
 
 Result<std::shared_ptr<void>> SdlContextBackend::HoldWindowVideo() {

@@ -18,6 +18,10 @@ public:
     // Starts SDL's video for a window made later: a missing display is told now, as Create
     // would tell it. Video stays up while the hold lives.
     static Result<std::shared_ptr<void>> HoldWindowVideo();
+    // The engine takes no text, so the input method SDL opens for an X11 window need not read
+    // the locale's compose table (most of the video start) unless XCOMPOSEFILE names one. Sets
+    // the environment: call it before other threads start.
+    static void SkipComposeTable();
     ~SdlContextBackend() override;
 
     std::string Describe() const override;

@@ -77,20 +77,21 @@ TEST(GraphicsContext, RefusalsSayWhy) {
 
 // Without a display SDL offers its offscreen driver for windows: a window start refuses it
 // (the game would run unseen) unless SDL_VIDEODRIVER names it, as the tests' environment does.
+std::optional<std::string> EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+void PutEnv(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
+}
+
 TEST(GraphicsContext, AWindowWithoutADisplayIsRefusedUnlessTheDriverIsNamed) {
-    const auto saved = [](const char* name) -> std::optional<std::string> {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    const auto put = [](const char* name, const std::optional<std::string>& value) {
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    };
     const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
     std::optional<std::string> kept[3];
-    for (int i = 0; i < 3; ++i) kept[i] = saved(names[i]);
+    for (int i = 0; i < 3; ++i) kept[i] = EnvValue(names[i]);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 
@@ -99,7 +100,7 @@ TEST(GraphicsContext, AWindowWithoutADisplayIsRefusedUnlessTheDriverIsNamed) {
     const std::string fallback = up ? SDL_GetCurrentVideoDriver() : SDL_GetError();
     if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (fallback != "offscreen") {
-        for (int i = 0; i < 3; ++i) put(names[i], kept[i]);
+        for (int i = 0; i < 3; ++i) PutEnv(names[i], kept[i]);
         GTEST_SKIP() << "without a display SDL offers " << fallback << ", not its offscreen driver";
     }
     struct Case {
@@ -109,7 +110,7 @@ TEST(GraphicsContext, AWindowWithoutADisplayIsRefusedUnlessTheDriverIsNamed) {
     const Case cases[] = {{std::nullopt, false}, {std::string("offscreen"), true}};
     std::vector<std::string> outcomes;
     for (const Case& c : cases) {
-        put("SDL_VIDEODRIVER", c.named);
+        PutEnv("SDL_VIDEODRIVER", c.named);
         auto window =
             GraphicsContext::OpenWindow({.title = "no display", .width = 32, .height = 32});
         auto held = GraphicsContext::PrepareWindow();
@@ -117,9 +118,24 @@ TEST(GraphicsContext, AWindowWithoutADisplayIsRefusedUnlessTheDriverIsNamed) {
         EXPECT_EQ(held.Ok(), c.opens) << c.named.value_or("(unset)");
         EXPECT_EQ(window.Ok(), c.opens) << c.named.value_or("(unset)") << ": " << outcomes.back();
     }
-    for (int i = 0; i < 3; ++i) put(names[i], kept[i]);
+    for (int i = 0; i < 3; ++i) PutEnv(names[i], kept[i]);
     EXPECT_NE(outcomes[0].find("no display"), std::string::npos) << outcomes[0];
     EXPECT_NE(outcomes[0].find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << outcomes[0];
+}
+
+// A process about to open windows skips the input method's compose table, unless the player
+// names a compose file of their own.
+TEST(GraphicsContext, PreparingForWindowsKeepsTheComposeFileNamed) {
+    const std::optional<std::string> kept = EnvValue("XCOMPOSEFILE");
+    const std::optional<std::string> cases[][2] = {{std::nullopt, "/dev/null"},
+                                                   {"/home/player/.XCompose", std::nullopt}};
+    for (const auto& [named, expected] : cases) {
+        PutEnv("XCOMPOSEFILE", named);
+        GraphicsContext::PrepareProcessForWindows();
+        EXPECT_EQ(EnvValue("XCOMPOSEFILE"), expected.has_value() ? expected : named)
+            << named.value_or("(unset)");
+    }
+    PutEnv("XCOMPOSEFILE", kept);
 }
 
 }  // namespace
