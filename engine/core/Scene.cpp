@@ -18,8 +18,9 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-SceneObject& Scene::CreateObjectUnder(std::string name, Transform* parent) {
-    auto object = std::make_unique<SceneObject>(std::move(name), *this);
+SceneObject& Scene::CreateObjectUnder(std::string name, Transform* parent,
+                                      std::unique_ptr<Transform> transform) {
+    auto object = std::make_unique<SceneObject>(std::move(name), *this, std::move(transform));
     SceneObject& ref = *object;
     ref._sceneIndex = _objects.size();
     _objects.push_back(std::move(object));

@@ -35,8 +35,9 @@ private:
     friend class World;
 
     // Linked as the last child of `parent` (a root when null) without hooks: for copies
-    // being built.
-    SceneObject& CreateObjectUnder(std::string name, Transform* parent);
+    // being built. `transform` replaces the plain one (a copy of a rect, say).
+    SceneObject& CreateObjectUnder(std::string name, Transform* parent,
+                                   std::unique_ptr<Transform> transform = nullptr);
     std::unique_ptr<SceneObject> Release(SceneObject& object);
     void Adopt(std::unique_ptr<SceneObject> object);
     // Moves an object and all its descendants into another scene's storage.

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
-    auto transform = std::make_unique<Transform>();
+SceneObject::SceneObject(std::string name, Scene& scene, std::unique_ptr<Transform> transform)
+    : Object(std::move(name)), _scene(&scene) {
+    if (!transform) transform = std::make_unique<Transform>();
     transform->_owner = this;
     _transform = transform.get();
     // Room for a transform and the two most objects add (a mesh and its renderer) in the one

@@ -20,7 +20,8 @@ class World;
 // Made by Scene::CreateObject or World::CreateObject / Instantiate; owned by its scene.
 class SceneObject final : public Object {
 public:
-    SceneObject(std::string name, Scene& scene);
+    // With a plain Transform unless given one (of a subclass).
+    SceneObject(std::string name, Scene& scene, std::unique_ptr<Transform> transform = nullptr);
     ~SceneObject() override;
 
     Transform& GetTransform() const { return *_transform; }

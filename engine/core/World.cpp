@@ -334,19 +334,19 @@ void World::CopyTreeFields(const SceneObject& from, SceneObject& to, const Objec
 SceneObject& World::CloneInto(const SceneObject& original, Scene& target, Transform* parent) {
     // Linked straight under its parent: no hooks, no world pose, nothing to refresh while the
     // copy is being built; the finished tree is invalidated once.
-    SceneObject& copy = target.CreateObjectUnder(original.Name(), parent);
+    // Made with its transform's type: a plain one made and then replaced costs a UI node two
+    // allocations and a free.
+    std::unique_ptr<Transform> transform;
+    const ComponentType& transformType = original.GetTransform().Type();
+    if (&transformType != &ComponentType::Of<Transform>())
+        transform.reset(static_cast<Transform*>(transformType.create().release()));
+    SceneObject& copy = target.CreateObjectUnder(original.Name(), parent, std::move(transform));
     copy._building = true;
     copy._tag = original._tag;
     copy._layer = original._layer;
     copy._activeSelf = original._activeSelf;
     copy._activeInHierarchy =
         original._activeSelf && (!parent || parent->Owner()._activeInHierarchy);
-    const ComponentType& transformType = original.GetTransform().Type();
-    if (&transformType != &ComponentType::Of<Transform>()) {
-        auto replacement = transformType.create();
-        copy.ReplaceTransform(
-            std::unique_ptr<Transform>(static_cast<Transform*>(replacement.release())));
-    }
     copy._components.reserve(original.ComponentCount());
     for (size_t i = 1; i < original.ComponentCount(); ++i) {
         const ComponentType& type = original.ComponentAt(i).Type();

@@ -11,6 +11,8 @@ class MeshFilter final : public Component {
     ENGINE_COMPONENT(MeshFilter)
 public:
     void Reflect(FieldVisitor& v) override;
+    // A copy shares the mesh, owned or not: as a copy through Reflect.
+    void CopyDataFrom(const MeshFilter& from, const ObjectRemap& remap);
 
     Mesh* SharedMesh() const { return _mesh.Get(); }
     void SetSharedMesh(Mesh* mesh) { _mesh = mesh; }

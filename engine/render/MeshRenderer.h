@@ -8,6 +8,9 @@ class MeshRenderer final : public RenderComponent {
     ENGINE_COMPONENT(MeshRenderer)
 public:
     void Gather(DrawList& list) override;
+    void CopyDataFrom(const MeshRenderer& from, const ObjectRemap& remap) {
+        RenderComponent::CopyDataFrom(from, remap);
+    }
 };
 
 }  // namespace engine

@@ -12,6 +12,11 @@ void RenderComponent::Reflect(FieldVisitor& v) {
     Field(v, "castShadows", _castShadows);
 }
 
+void RenderComponent::CopyDataFrom(const RenderComponent& from, const ObjectRemap& remap) {
+    CopyRefs(from._materials, _materials, remap);
+    _castShadows = from._castShadows;
+}
+
 void RenderComponent::SetMaterials(const std::vector<Material*>& materials) {
     _materials.assign(materials.begin(), materials.end());
 }

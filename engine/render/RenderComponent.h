@@ -20,6 +20,8 @@ struct DrawList;
 class RenderComponent : public Component {
 public:
     void Reflect(FieldVisitor& v) override;
+    // The reflected fields, for a subclass's own copy that adds none.
+    void CopyDataFrom(const RenderComponent& from, const ObjectRemap& remap);
 
     const std::vector<Ref<Material>>& SharedMaterials() const { return _materials; }
     // Puts these materials in the slots as they are (no copies).
