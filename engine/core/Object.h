@@ -1,9 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -19,10 +22,9 @@ struct LifeBlock {
     void Release() {
         if (--refs == 0) delete this;
     }
-    // Every object and component makes one, a level thousands at once: they come from pages
-    // of blocks kept per thread rather than one heap allocation each.
-    static void* operator new(size_t size);
-    static void operator delete(void* block);
+    // Every object and component makes one, a level thousands at once.
+    static void* operator new(size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* block, size_t size) { FreeBlock(block, size); }
 };
 }  // namespace detail
 
@@ -33,6 +35,15 @@ public:
     explicit Object(std::string name);
     virtual ~Object();
     Object(const Object&) = delete;
+    // Objects and components come from the block pool: a level start makes thousands.
+    static void* operator new(size_t size) { return detail::AllocateBlock(size); }
+    static void operator delete(void* block, size_t size) { detail::FreeBlock(block, size); }
+    static void* operator new(size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, size_t size, std::align_val_t align) {
+        ::operator delete(block, size, align);
+    }
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return _name; }

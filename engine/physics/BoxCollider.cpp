@@ -7,6 +7,11 @@ void BoxCollider::Reflect(FieldVisitor& v) {
     Field(v, "size", _size);
 }
 
+void BoxCollider::CopyDataFrom(const BoxCollider& from, const ObjectRemap& remap) {
+    Collider::CopyDataFrom(from, remap);
+    _size = from._size;
+}
+
 void BoxCollider::SetSize(const Vec3& size) {
     if (_size == size) return;
     _size = size;

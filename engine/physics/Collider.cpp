@@ -11,6 +11,11 @@ void Collider::Reflect(FieldVisitor& v) {
     Field(v, "center", _center);
 }
 
+void Collider::CopyDataFrom(const Collider& from, const ObjectRemap&) {
+    _isTrigger = from._isTrigger;
+    _center = from._center;
+}
+
 void Collider::SetTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
     _isTrigger = trigger;

@@ -12,6 +12,8 @@ class Rigidbody;
 class Collider : public Component {
 public:
     void Reflect(FieldVisitor& v) override;
+    // The reflected fields, for a subclass's own copy.
+    void CopyDataFrom(const Collider& from, const ObjectRemap& remap);
 
     bool IsTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);

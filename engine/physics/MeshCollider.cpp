@@ -7,6 +7,11 @@ void MeshCollider::Reflect(FieldVisitor& v) {
     Field(v, "points", _points);
 }
 
+void MeshCollider::CopyDataFrom(const MeshCollider& from, const ObjectRemap& remap) {
+    Collider::CopyDataFrom(from, remap);
+    _points = from._points;
+}
+
 void MeshCollider::SetPoints(std::vector<Vec3> points) {
     _points = std::move(points);
     ShapeChanged();

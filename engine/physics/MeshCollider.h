@@ -10,6 +10,7 @@ class MeshCollider final : public Collider {
     ENGINE_COMPONENT(MeshCollider)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const MeshCollider& from, const ObjectRemap& remap);
     const std::vector<Vec3>& Points() const { return _points; }
     void SetPoints(std::vector<Vec3> points);
     void Describe(ColliderDesc& desc) const override;

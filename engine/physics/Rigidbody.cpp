@@ -16,6 +16,16 @@ void Rigidbody::Reflect(FieldVisitor& v) {
     Field(v, "continuous", _continuous);
 }
 
+void Rigidbody::CopyDataFrom(const Rigidbody& from, const ObjectRemap&) {
+    _mass = from._mass;
+    _drag = from._drag;
+    _angularDrag = from._angularDrag;
+    _isKinematic = from._isKinematic;
+    _constraints = from._constraints;
+    _detectCollisions = from._detectCollisions;
+    _continuous = from._continuous;
+}
+
 Physics* Rigidbody::FindPhysics() const {
     return _entry >= 0 ? GetWorld().FindModule<Physics>() : nullptr;
 }

@@ -14,6 +14,7 @@ class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const Rigidbody& from, const ObjectRemap& remap);
 
     float Mass() const { return _mass; }
     void SetMass(float mass);

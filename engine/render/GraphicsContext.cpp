@@ -72,7 +72,8 @@ void GraphicsContext::SetUpAntiAliasing(int samples) {
     _samples = _multisample->Samples();
     _antiAliasing =
         fmt::format("{}x multisampled framebuffer, resolved into the {} {}", _samples,
-                    _offscreen ? "offscreen surface" : "window", _multisample->DescribeResolve());
+                    _offscreen ? "offscreen surface" : "window", _multisample->DescribeResolve()) +
+        (_offscreen ? " when read" : "");
 }
 
 void GraphicsContext::DropMultisampling(const std::string& why) {
@@ -130,7 +131,7 @@ bool GraphicsContext::IsCurrent() const {
     return _backend->IsCurrent();
 }
 void GraphicsContext::Swap() {
-    if (_multisample)
+    if (ResolvesAtSwap())
         if (auto resolved = _multisample->ResolveInto(_backend->ScreenFramebuffer()); !resolved)
             DropMultisampling(resolved.ErrorMessage());
     _backend->Swap();

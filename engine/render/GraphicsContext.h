@@ -65,6 +65,10 @@ public:
     // Shows the finished frame (a flush offscreen). Waits while the driver still has
     // kFramesInFlight earlier frames to finish.
     void Swap();
+    // Whether Swap resolves the multisampled screen: a window shows the resolved frame, while an
+    // offscreen surface is only ever read, and a read resolves (ResolvedScreenFramebuffer). A
+    // resolve must wait for the frame's samples, so offscreen frames go on without that wait.
+    bool ResolvesAtSwap() const { return _multisample && !_offscreen; }
     static constexpr int kFramesInFlight = 2;
     Result<void> SetFullscreen(bool fullscreen);
     Result<void> SetVsync(bool on);

@@ -26,6 +26,12 @@ void ParticleSystem::Reflect(FieldVisitor& v) {
     Field(v, "seed", _fields.seed);
 }
 
+void ParticleSystem::CopyDataFrom(const ParticleSystem& from, const ObjectRemap& remap) {
+    RenderComponent::CopyDataFrom(from, remap);
+    _playOnAwake = from._playOnAwake;
+    _fields = from._fields;
+}
+
 void ParticleSystem::SetSettings(const ParticleSettings& settings) {
     if (auto ok = _burst.SetSettings(settings); !ok) {
         GetWorld().Log().Error("ParticleSystem '" + Owner().Name() + "': " + ok.ErrorMessage());

@@ -9,6 +9,8 @@ class ParticleSystem final : public RenderComponent {
     ENGINE_COMPONENT(ParticleSystem)
 public:
     void Reflect(FieldVisitor& v) override;
+    // Every settings field is reflected: the settings are copied whole.
+    void CopyDataFrom(const ParticleSystem& from, const ObjectRemap& remap);
 
     // Refused settings are logged and the old ones kept.
     void SetSettings(const ParticleSettings& settings);

@@ -15,6 +15,15 @@ void Projector::Reflect(FieldVisitor& v) {
     Field(v, "material", _material);
 }
 
+void Projector::CopyDataFrom(const Projector& from, const ObjectRemap& remap) {
+    _nearClip = from._nearClip;
+    _farClip = from._farClip;
+    _orthographicSize = from._orthographicSize;
+    _aspectRatio = from._aspectRatio;
+    _ignoreLayers = from._ignoreLayers;
+    CopyRef(from._material, _material, remap);
+}
+
 bool Projector::Describe(ProjectorItem& out) const {
     // A box faded to nothing (the far plane pulled in to the near one) casts nothing, as does
     // one of no size; neither is an error.

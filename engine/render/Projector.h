@@ -11,6 +11,7 @@ class Projector final : public Component {
     ENGINE_COMPONENT(Projector)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const Projector& from, const ObjectRemap& remap);
 
     float NearClipPlane() const { return _nearClip; }
     void SetNearClipPlane(float distance) { _nearClip = distance; }

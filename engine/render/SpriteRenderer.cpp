@@ -13,6 +13,14 @@ void SpriteRenderer::Reflect(FieldVisitor& v) {
     Field(v, "flipY", _flipY);
 }
 
+void SpriteRenderer::CopyDataFrom(const SpriteRenderer& from, const ObjectRemap& remap) {
+    RenderComponent::CopyDataFrom(from, remap);
+    CopyRef(from._sprite, _sprite, remap);
+    _color = from._color;
+    _flipX = from._flipX;
+    _flipY = from._flipY;
+}
+
 void SpriteRenderer::Gather(DrawList& list) {
     if (!_sprite) return;
     SpriteItem item;

@@ -10,6 +10,7 @@ class SpriteRenderer final : public RenderComponent {
     ENGINE_COMPONENT(SpriteRenderer)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const SpriteRenderer& from, const ObjectRemap& remap);
 
     Sprite* GetSprite() const { return _sprite.Get(); }
     void SetSprite(Sprite* sprite) { _sprite = sprite; }

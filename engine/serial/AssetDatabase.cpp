@@ -9,6 +9,7 @@
 #include "engine/serial/AssetName.h"
 #include "engine/serial/AssetPrefetch.h"
 #include "engine/serial/JsonText.h"
+#include "engine/serial/ReadingWorker.h"
 #include "engine/serial/ReferenceResolver.h"
 #include "engine/serial/SerialError.h"
 #include "engine/serial/TemplateFiles.h"
@@ -357,7 +358,7 @@ void AssetDatabase::StartParsing(SceneLoadOperation& op, bool onWorker) {
     };
     // Repeatable runs parse at once, so the load takes the same frames whatever the machine.
     if (onWorker)
-        op._worker = WorkerThread(std::move(parse));
+        op._worker = StartReadingWorker(std::move(parse));
     else
         parse();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/serial/ReadingWorker.h"
 #include "engine/serial/TreeBuilder.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ void AssetDatabase::AdvancePrefetch() {
         p.started = true;
         for (const auto& [name, stored] : _templates) known.insert(name);
         if (!_repeatable)
-            p.worker = WorkerThread([&p, storage = _storage, known] {
+            p.worker = StartReadingWorker([&p, storage = _storage, known] {
                 TemplateNames seen = known;
                 for (const std::string& name : p.names) {
                     Prefetch::Parsed parsed{name, {}};

@@ -78,6 +78,28 @@ void BuildBlock::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "_perfectDistance", _perfectDistance);
 }
 
+// A level start copies every block of the level.
+void BuildBlock::CopyDataFrom(const BuildBlock& from, const engine::ObjectRemap& remap) {
+    using engine::CopyRef, engine::CopyRefs;
+    _buildBlockType = from._buildBlockType;
+    _isNeedXAlign = from._isNeedXAlign;
+    _isNeedYAlign = from._isNeedYAlign;
+    _isNeedZAlign = from._isNeedZAlign;
+    _perfectType = from._perfectType;
+    _isNeedDetectDeathOnGround = from._isNeedDetectDeathOnGround;
+    CopyRef(from._firstCollisionParticle, _firstCollisionParticle, remap);
+    CopyRef(from._holder, _holder, remap);
+    _holderLocalPosition = from._holderLocalPosition;
+    _holderLocalRotation = from._holderLocalRotation;
+    CopyRefs(from._blockIcons, _blockIcons, remap);
+    _blockMovement = from._blockMovement;
+    CopyRefs(from._hitPointProjectors, _hitPointProjectors, remap);
+    CopyRefs(from._visualForProjector, _visualForProjector, remap);
+    CopyRefs(from._zones, _zones, remap);
+    CopyRefs(from._makeStaticAfterSet, _makeStaticAfterSet, remap);
+    _perfectDistance = from._perfectDistance;
+}
+
 engine::Mesh* BuildBlock::Holder() const {
     return _holder.Get();
 }

@@ -31,6 +31,7 @@ public:
     static constexpr int kGroundStepsAllowed = 5;
 
     void Reflect(engine::FieldVisitor& v) override;
+    void CopyDataFrom(const BuildBlock& from, const engine::ObjectRemap& remap);
     void OnEnable() override;
     void OnStart() override;
     void OnTick() override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -20,10 +21,10 @@ namespace {
 
 constexpr int kSize = 64;
 
-// A slanted red square in front of a bigger green one, drawn straight onto the context's screen
-// and read back. `nearRed` swaps which colour is near, so one of the two frames draws the far
-// square last whatever the renderer's order: only a depth buffer keeps the near one in front.
-Image DrawSquares(Renderer& renderer, bool nearRed) {
+// A slanted red square in front of a bigger green one, drawn straight onto the context's screen.
+// `nearRed` swaps which colour is near, so one of the two frames draws the far square last
+// whatever the renderer's order: only a depth buffer keeps the near one in front.
+void RenderSquares(Renderer& renderer, bool nearRed) {
     auto square = meshes::Box({1, 1, 0.1f});
     EXPECT_TRUE(square.Ok());
     Material red(ShaderKind::Unlit), green(ShaderKind::Unlit);
@@ -42,6 +43,11 @@ Image DrawSquares(Renderer& renderer, bool nearRed) {
     item.world = TRS({1, 0, 1}, kIdentity, {2, 2, 1});
     list.items.push_back(item);
     EXPECT_TRUE(renderer.Render(list).Ok());
+}
+
+// The squares as read back.
+Image DrawSquares(Renderer& renderer, bool nearRed) {
+    RenderSquares(renderer, nearRed);
     auto pixels = renderer.ReadPixels(nullptr);
     EXPECT_TRUE(pixels.Ok()) << (pixels.Ok() ? "" : pixels.ErrorMessage());
     return pixels.Ok() ? std::move(pixels).Value() : Image(kSize, kSize);
@@ -86,6 +92,33 @@ TEST(Multisample, EdgesBlendOnlyWithSamplesOnEveryOffscreenBackend) {
             }
             renderer.Value().reset();
         }
+}
+
+// Nothing looks at an offscreen surface but a read: frames are swapped without resolving their
+// samples (which waits for them to be drawn), and a read after several swaps shows the last.
+TEST(Multisample, AnOffscreenScreenIsResolvedWhenReadNotAtEachSwap) {
+    for (OffscreenBackend backend : {OffscreenBackend::Sdl, OffscreenBackend::EglSurfaceless}) {
+        SCOPED_TRACE(testing::Message() << "backend " << static_cast<int>(backend));
+        auto context = GraphicsContext::CreateOffscreen(kSize, kSize, backend, 4);
+        ASSERT_TRUE(context.Ok()) << context.ErrorMessage();
+        GraphicsContext& screen = *context.Value();
+        ASSERT_EQ(screen.Samples(), 4) << screen.Describe();
+        EXPECT_FALSE(screen.ResolvesAtSwap());
+        EXPECT_NE(screen.Describe().find(" when read"), std::string::npos) << screen.Describe();
+        auto renderer = Renderer::Create(screen);
+        ASSERT_TRUE(renderer.Ok()) << renderer.ErrorMessage();
+        for (bool nearRed : {true, false, true, false}) {
+            RenderSquares(*renderer.Value(), nearRed);
+            screen.Swap();
+        }
+        auto pixels = renderer.Value()->ReadPixels(nullptr);
+        ASSERT_TRUE(pixels.Ok()) << pixels.ErrorMessage();
+        const Rgba8 centre = pixels.Value().Pixel(kSize / 2 - 4, kSize / 2);
+        EXPECT_EQ(centre.r, 0);  // the last frame's green square is near
+        EXPECT_EQ(centre.g, 255);
+        EXPECT_GT(BlendedPixels(pixels.Value()), 20);
+        renderer.Value().reset();
+    }
 }
 
 // Two known colours meeting along slanted edges: a triangle over a cleared framebuffer.

@@ -1,10 +1,6 @@
-// A component type that copies its own data in a tree copy must leave every reflected field as
+// Render components that copy their own data in a tree copy must leave every reflected field as
 // a copy through Reflect would, references into the copied tree included.
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <unordered_map>
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -12,7 +8,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "support/OwnCopyCheck.h"
 
 namespace engine {
 namespace {
@@ -36,133 +37,77 @@ public:
     }
 };
 
-// Originals to their copies, found by walking both trees side by side.
-class TreePairs final : public ObjectRemap {
-public:
-    TreePairs(const SceneObject& original, SceneObject& copy) { Collect(original, copy); }
-    Object* Map(Object* original) const override {
-        auto it = _pairs.find(original);
-        return it == _pairs.end() ? original : it->second;
-    }
-
-private:
-    void Collect(const SceneObject& a, SceneObject& b) {
-        _pairs[&a] = &b;
-        for (size_t i = 0; i < a.ComponentCount(); ++i) _pairs[&a.ComponentAt(i)] = &b.ComponentAt(i);
-        const auto& ca = a.GetTransform().Children();
-        const auto& cb = b.GetTransform().Children();
-        for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
-            Collect(ca[i]->Owner(), cb[i]->Owner());
-    }
-    std::unordered_map<const Object*, Object*> _pairs;
-};
-
-// Equal values of one field type; fails the test for kinds the fixture does not know.
-bool SameValue(const FieldType& type, const void* a, const void* b) {
-    switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<const bool*>(a) == *static_cast<const bool*>(b);
-        case FieldKind::ObjectRef: return type.getObject(a) == type.getObject(b);
-        case FieldKind::List: {
-            if (type.size(a) != type.size(b)) return false;
-            for (size_t i = 0; i < type.size(a); ++i)
-                if (!SameValue(*type.element, type.at(const_cast<void*>(a), i),
-                               type.at(const_cast<void*>(b), i)))
-                    return false;
-            return true;
-        }
-        default:
-            ADD_FAILURE() << "the fixture compares bools, references and lists; extend it for "
-                          << type.typeName;
-            return false;
-    }
-}
-
-// For each reflected field of two components of one type: whether it holds the same value.
-std::vector<std::pair<std::string, bool>> CompareFields(Component& a, Component& b) {
-    FieldList fa, fb;
-    a.Reflect(fa);
-    b.Reflect(fb);
-    EXPECT_EQ(fa.entries.size(), fb.entries.size());
-    std::vector<std::pair<std::string, bool>> out;
-    for (size_t i = 0; i < fa.entries.size() && i < fb.entries.size(); ++i)
-        out.emplace_back(std::string(fa.entries[i].name),
-                         SameValue(*fa.entries[i].field.type, fa.entries[i].field.value,
-                                   fb.entries[i].field.value));
-    return out;
-}
-
 class OwnCopy : public ::testing::Test {
 protected:
     OwnCopy() { world.Log().SetStderrLevel(LogType::Error); }
 
-    // `fill` sets every reflected field of the original's T (on "Root", whose child is
-    // "Root/Child"); the instantiated copy must hold what CopyField gives each field. Returns
-    // the copy's T.
-    template <class T>
-    T* ExpectCopyAsReflected(const std::function<void(T&, SceneObject& child)>& fill) {
-        SCOPED_TRACE(std::string(T::kTypeName));
-        EXPECT_NE(ComponentType::Of<T>().copyData, nullptr) << "the type copies its own data";
-        SceneObject& root = storage.CreateObject("Root");
-        SceneObject& child = storage.CreateObject("Child", &root.GetTransform());
-        T& original = root.AddComponent<T>();
-        fill(original, child);
-        T& untouched = storage.CreateObject("Untouched").AddComponent<T>();
-        for (const auto& [field, same] : CompareFields(original, untouched))
-            EXPECT_FALSE(same) << "the fixture leaves field '" << field << "' at its default";
-
-        SceneObject& copy = world.Instantiate(root);
-        T* copied = copy.GetComponent<T>();
-        if (!copied) {
-            ADD_FAILURE() << "the copy has no " << T::kTypeName;
-            return nullptr;
-        }
-        T& viaReflect = storage.CreateObject("ViaReflect").AddComponent<T>();
-        const TreePairs remap(root, copy);
-        FieldList from, to;
-        original.Reflect(from);
-        viaReflect.Reflect(to);
-        for (size_t i = 0; i < from.entries.size(); ++i)
-            CopyField(*from.entries[i].field.type, from.entries[i].field.value,
-                      to.entries[i].field.value, remap);
-        for (const auto& [field, same] : CompareFields(viaReflect, *copied))
-            EXPECT_TRUE(same) << "field '" << field << "' differs from a copy through Reflect";
-        return copied;
-    }
-
     World world;
     Scene storage{"Templates"};
-    Mesh crate{"Crate"}, barrel{"Barrel"};
-    Material wood{ShaderKind::Unlit}, glass{ShaderKind::Unlit};
+    Mesh crate{"Crate"};
+    Material wood{ShaderKind::Unlit};
+    Texture texture{Image(1, 1), "icon"};
+    std::unique_ptr<Sprite> icon = Sprite::WholeTexture(texture, 100);
 };
 
 TEST_F(OwnCopy, EveryFieldArrivesAsACopyThroughReflectLeavesIt) {
-    ExpectCopyAsReflected<MeshFilter>([&](MeshFilter& f, SceneObject&) { f.SetSharedMesh(&crate); });
-    ExpectCopyAsReflected<MeshRenderer>([&](MeshRenderer& r, SceneObject&) {
-        r.SetMaterials({&wood, nullptr, &glass});
-        r.SetCastShadows(false);
-    });
+    const std::vector<Object*> assets{&crate, &wood, icon.get()};
+    using enginetest::ExpectOwnCopyAsReflected;
+    ExpectOwnCopyAsReflected<MeshFilter>(world, storage, assets);
+    ExpectOwnCopyAsReflected<MeshRenderer>(world, storage, assets);
+    ExpectOwnCopyAsReflected<SpriteRenderer>(world, storage, assets);
+    ExpectOwnCopyAsReflected<Projector>(world, storage, assets);
+    ExpectOwnCopyAsReflected<ParticleSystem>(world, storage, assets);
+}
+
+TEST_F(OwnCopy, ReferencesIntoTheTreeNameTheCopyAndStaleOnesArriveEmpty) {
+    SceneObject& child = storage.CreateObject("Child");
     SceneObject& outside = storage.CreateObject("Outside");
-    Pointer* copied = ExpectCopyAsReflected<Pointer>([&](Pointer& p, SceneObject& child) {
-        p.target = &child.GetTransform();  // inside the copied tree: the copy's child
-        p.mesh = &barrel;
-        p.others = {&child, &outside, nullptr, &p.Owner()};
+    Pointer* copied;
+    {
         Scene elsewhere("Elsewhere");
-        p.others.emplace_back(&elsewhere.CreateObject("Gone"));  // stale once `elsewhere` goes
-    });
-    ASSERT_NE(copied, nullptr);
+        SceneObject& gone = elsewhere.CreateObject("Gone");
+        // Candidates in order: the child (in the tree) first, the stale object last.
+        copied = enginetest::ExpectOwnCopyAsReflected<Pointer>(
+            world, storage, {&child.GetTransform(), &crate, &child, &outside, &gone}, &child);
+        ASSERT_NE(copied, nullptr);
+        EXPECT_EQ(copied->others.at(1).Get(), &gone) << "alive while its scene is";
+    }
     SceneObject& copy = copied->Owner();
     Transform& copiedChild = *copy.GetTransform().Children().at(0);
     EXPECT_EQ(copied->target.Get(), &copiedChild);
-    ASSERT_EQ(copied->others.size(), 5u);
+    EXPECT_EQ(copied->mesh.Get(), &crate);
+    ASSERT_EQ(copied->others.size(), 2u);
     EXPECT_EQ(copied->others[0].Get(), &copiedChild.Owner());
-    EXPECT_EQ(copied->others[1].Get(), &outside);
-    EXPECT_EQ(copied->others[3].Get(), &copy);
-    EXPECT_EQ(copied->others[4].Get(), nullptr);
+    EXPECT_EQ(copied->others[1].Get(), nullptr);
+
+    // A copy of the copy, made after the object went: the stale handle arrives empty.
+    Pointer& again = *world.Instantiate(copy, storage).GetComponent<Pointer>();
+    EXPECT_EQ(again.others[1].Get(), nullptr);
+    EXPECT_EQ(again.others[0].Get(), &again.Owner().GetTransform().Children().at(0)->Owner());
 }
+
+// A renderer with a field of its own and no copy of its own.
+class Glowing final : public RenderComponent {
+    ENGINE_COMPONENT(Glowing)
+public:
+    float glow = 0;
+    void Reflect(FieldVisitor& v) override {
+        RenderComponent::Reflect(v);
+        Field(v, "glow", glow);
+    }
+    void Gather(DrawList&) override {}
+};
 
 // A subclass with fields of its own goes through Reflect rather than its base's copy.
 TEST_F(OwnCopy, ASubclassDoesNotBorrowItsBasesCopy) {
-    EXPECT_EQ(ComponentType::Of<SpriteRenderer>().copyData, nullptr);
+    EXPECT_EQ(ComponentType::Of<Glowing>().copyData, nullptr);
+    SceneObject& original = storage.CreateObject("Lamp");
+    Glowing& lamp = original.AddComponent<Glowing>();
+    lamp.glow = 2.5f;
+    lamp.SetSharedMaterial(&wood);
+    const Glowing& copied = *world.Instantiate(original, storage).GetComponent<Glowing>();
+    EXPECT_EQ(copied.glow, 2.5f);
+    EXPECT_EQ(copied.SharedMaterial(), &wood);
 }
 
 }  // namespace

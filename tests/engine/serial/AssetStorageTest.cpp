@@ -1,11 +1,13 @@
 // Asset files from a folder or from the packed archive: the same names give the same bytes,
 // and a damaged archive is refused with what is wrong.
+#include <SDL_rwops.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/serial/AssetArchive.h"
 #include "engine/serial/AssetStorage.h"
+#include "engine/serial/ReadingWorker.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -181,3 +183,18 @@ TEST_F(AssetStorageTest, ADamagedArchiveIsRefusedSayingWhy) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+// A read that fails on a worker leaves its error text in SDL's per-thread state; the sanitized
+// build's leak check fails this test if the worker's end does not free it.
+TEST(ReadingWorker, AFailedReadLeavesNoThreadStateBehind) {
+    bool opened = true;
+    engine::WorkerThread worker = engine::StartReadingWorker([&opened] {
+        SDL_RWops* rw = SDL_RWFromFile("/no/such/folder/file.json", "rb");
+        opened = rw != nullptr;
+        if (rw) SDL_RWclose(rw);
+    });
+    worker.Wait();
+    EXPECT_FALSE(opened);
+}
+}  // namespace

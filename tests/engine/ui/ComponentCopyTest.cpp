@@ -1,10 +1,9 @@
 // Types that copy their own data in a tree copy must leave every reflected field as a copy
 // through Reflect does; a subclass that adds fields must not borrow its base's copy.
-#include <cstring>
-
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "support/OwnCopyCheck.h"
 #include "support/WorldFixture.h"
 
 namespace engine {
@@ -21,41 +20,18 @@ public:
     }
 };
 
-size_t ValueSize(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::Float: return sizeof(float);
-        case FieldKind::Vec2: return sizeof(Vec2);
-        case FieldKind::Vec3: return sizeof(Vec3);
-        case FieldKind::Quat: return sizeof(Quat);
-        default: return 0;
-    }
-}
-
 // Every reflected field gets a value of its own, unlike any default.
 void FillDistinct(Component& c) {
     FieldList fields;
     c.Reflect(fields);
-    float next = 3.25f;
-    for (const auto& e : fields.entries) {
-        const size_t size = ValueSize(e.field.type->kind);
-        ASSERT_NE(size, 0u) << "the fixture fills floats and vectors only; extend it for field '"
-                            << e.name << "'";
-        auto* floats = static_cast<float*>(e.field.value);
-        for (size_t i = 0; i < size / sizeof(float); ++i) floats[i] = (next += 1.5f);
-    }
+    for (const auto& e : fields.entries)
+        enginetest::FillField(*e.field.type, e.field.value, {}, std::string(e.name));
 }
 
 // The reflected fields of two components of one type, compared value by value.
 void ExpectSameFields(Component& expected, Component& actual, const char* type) {
-    FieldList a, b;
-    expected.Reflect(a);
-    actual.Reflect(b);
-    ASSERT_EQ(a.entries.size(), b.entries.size());
-    for (size_t i = 0; i < a.entries.size(); ++i) {
-        const size_t size = ValueSize(a.entries[i].field.type->kind);
-        EXPECT_EQ(std::memcmp(a.entries[i].field.value, b.entries[i].field.value, size), 0)
-            << type << "." << a.entries[i].name;
-    }
+    for (const auto& [field, same] : enginetest::CompareFields(expected, actual))
+        EXPECT_TRUE(same) << type << "." << field;
 }
 
 class ComponentCopy : public enginetest::WorldFixture {

@@ -4,7 +4,15 @@
 #include <optional>
 
 #include "CoreFixture.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Projector.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "game/screens/RateUiInfo.h"
+#include "support/OwnCopyCheck.h"
 
 namespace {
 
@@ -197,6 +205,24 @@ TEST_F(BlockInPlay, BlockLyingOnTheGroundLosesThroughPhysics) {
     block->GetTransform().SetPosition({5, 0.26f, 0});
     ASSERT_TRUE(RunUntil([this] { return State() == GameStateType::Lose; }, 60));
     EXPECT_GT(block->GroundGameOverCounter(), BuildBlock::kGroundStepsAllowed);
+}
+
+// A level start copies every block, which copies its own data: every field must arrive as a
+// copy through Reflect leaves it, its references to its own parts naming the copy's parts.
+TEST(BuildBlockCopy, EveryFieldArrivesAsACopyThroughReflectLeavesIt) {
+    engine::World world;
+    world.Log().SetStderrLevel(engine::LogType::Error);
+    engine::Scene storage("Templates");
+    engine::SceneObject& parts = storage.CreateObject("Parts");
+    engine::Mesh holder("Holder");
+    engine::Texture texture{engine::Image(1, 1), "icon"};
+    const auto icon = engine::Sprite::WholeTexture(texture, 100);
+    enginetest::ExpectOwnCopyAsReflected<BuildBlock>(
+        world, storage,
+        {&parts, &parts.AddComponent<engine::ParticleSystem>(),
+         &parts.AddComponent<engine::Projector>(), &parts.AddComponent<engine::SpriteRenderer>(),
+         &parts.AddComponent<engine::Rigidbody>(), &holder, icon.get()},
+        &parts);
 }
 
 }  // namespace
