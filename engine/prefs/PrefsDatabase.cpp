@@ -305,12 +305,12 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, Pre
         return std::move(opened);
     };
     if (file.empty()) return fail({Status::Unavailable, "no file name was given"});
-    // A first launch: two flushes instead of a journalled creation's six. Where that cannot be
-    // done (no hard links, a store made meanwhile), the file is opened or made in place below.
 #ifdef __EMSCRIPTEN__
     // The page's folder is in memory and written back whole after a commit: no flushes to save.
     const bool created = false;
 #else
+    // A first launch: two flushes instead of a journalled creation's six. Where that cannot be
+    // done (no hard links, a store made meanwhile), the file is opened or made in place below.
     std::error_code error;
     const bool created =
         !std::filesystem::exists(std::filesystem::symlink_status(file, error)) && Create(file).Ok();
