@@ -305,15 +305,12 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, Pre
         return std::move(opened);
     };
     if (file.empty()) return fail({Status::Unavailable, "no file name was given"});
-#ifdef __EMSCRIPTEN__
-    // The page's folder is in memory and written back whole after a commit: no flushes to save.
-    const bool created = false;
-#else
-    // A first launch: two flushes instead of a journalled creation's six. Where that cannot be
-    // done (no hard links, a store made meanwhile), the file is opened or made in place below.
+#ifndef __EMSCRIPTEN__
+    // A first launch: four flushes instead of a journalled creation's six. Where that cannot be
+    // done (no hard links, a store made meanwhile), the file is made in place below. The page's
+    // folder is in memory and written back whole after a commit: no flushes to save there.
     std::error_code error;
-    const bool created =
-        !std::filesystem::exists(std::filesystem::symlink_status(file, error)) && Create(file).Ok();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) (void)Create(file);
 #endif
 
     std::unique_ptr<PrefsDatabase> database(new PrefsDatabase());
@@ -336,9 +333,8 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, Pre
         if (auto failure = ReadAll(raw, opened.entries)) return fail(std::move(*failure));
     if (auto failure = Configure(raw, sync, opened.warnings, file))
         return fail(std::move(*failure));
-    // A file made just now holds the header already and was written by this process.
-    if (!created)
-        if (auto failure = WriteSchema(raw)) return fail(std::move(*failure));
+    // Also starts the write-ahead log: the game's first commit then flushes nothing new.
+    if (auto failure = WriteSchema(raw)) return fail(std::move(*failure));
 
     struct {
         Statement& target;
