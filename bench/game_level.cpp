@@ -6,6 +6,7 @@
 // against the same start building it twice as it did before (goal: half). Every template is
 // built before anything is measured: the figures are instantiation, not loading.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -93,6 +94,12 @@ void BM_FirstInstantiateLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstInstantiateLargestLevel)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
+long ThreadPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -100,11 +107,12 @@ double ThreadSeconds() {
 }
 
 // The first level start of a process: the level built, then the frame that starts it; its heap
-// allocations (counted at malloc) are reported beside the time.
+// allocations (counted at malloc) and the thread's page faults are reported beside the time.
 void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
     std::unique_ptr<FirstScreen> game;
     std::vector<double> samples;
     uint64_t allocations = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         game.reset();
@@ -114,12 +122,14 @@ void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
             game->run.world->DestroyImmediate(&old->Owner());
         state.ResumeTiming();
         const uint64_t allocationsBefore = benchsupport::HeapAllocations();
+        const long faultsBefore = ThreadPageFaults();
         const double start = ThreadSeconds();
         COUNT_WINDOW();
         benchmark::DoNotOptimize(game->worlds->GenerateLevel(game->largest));
         game->run.Frame();
         COUNT_WINDOW();
         samples.push_back(ThreadSeconds() - start);
+        faults += ThreadPageFaults() - faultsBefore;
         allocations += benchsupport::HeapAllocations() - allocationsBefore;
     }
     if (samples.empty()) return;
@@ -127,6 +137,7 @@ void BM_FirstLevelStartWithNextFrame(benchmark::State& state) {
     const double median = samples[samples.size() / 2] * 1e6;
     state.counters["median_us"] = median;
     state.counters["allocations"] = double(allocations) / double(samples.size());
+    state.counters["page_faults"] = double(faults) / double(samples.size());
     benchsupport::Goal("first level start in a process, next frame included (median, thread CPU)",
                        median, 1000, "us");
 }

@@ -37,13 +37,15 @@ Pages& AllPages() {
     return *pages;
 }
 
-char* NewPage() {
+// Out of line: the list pop stays a handful of instructions without this path's registers.
+[[gnu::noinline]] void* CarveFromNewPage(SizeClass& c, size_t blockBytes) {
     std::unique_ptr<char[]> page(new char[kPageBytes]);  // left uninitialised: not touched yet
-    char* bytes = page.get();
+    c.cursor = page.get() + blockBytes;
+    c.end = page.get() + kPageBytes;
     Pages& all = AllPages();
     std::lock_guard<std::mutex> hold(all.lock);
     all.pages.push_back(std::move(page));
-    return bytes;
+    return c.cursor - blockBytes;
 }
 #endif
 }  // namespace
@@ -60,10 +62,7 @@ void* AllocateBlock(size_t size) {
             return block;
         }
         const size_t blockBytes = (cls + 1) * kGrain;
-        if (size_t(c.end - c.cursor) < blockBytes) {
-            c.cursor = NewPage();
-            c.end = c.cursor + kPageBytes;
-        }
+        if (size_t(c.end - c.cursor) < blockBytes) return CarveFromNewPage(c, blockBytes);
         void* block = c.cursor;
         c.cursor += blockBytes;
         return block;
