@@ -10,6 +10,11 @@ void Graphic::Reflect(FieldVisitor& v) {
     Field(v, "raycastTarget", _raycastTarget);
 }
 
+void Graphic::CopyDataFrom(const Graphic& from, const ObjectRemap&) {
+    _color = from._color;
+    _raycastTarget = from._raycastTarget;
+}
+
 void Graphic::SetColor(const Color& color) {
     if (color == _color) return;
     _color = color;

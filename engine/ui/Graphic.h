@@ -28,6 +28,8 @@ private:
 class Graphic : public Component {
 public:
     void Reflect(FieldVisitor& v) override;
+    // The reflected fields, for a subclass's own copy.
+    void CopyDataFrom(const Graphic& from, const ObjectRemap& remap);
 
     Color GetColor() const { return _color; }
     void SetColor(const Color& color);

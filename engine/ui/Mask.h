@@ -10,6 +10,9 @@ class Mask : public Component {
     ENGINE_COMPONENT(Mask)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const Mask& from, const ObjectRemap&) {
+        _showMaskGraphic = from._showMaskGraphic;
+    }
 
     bool ShowMaskGraphic() const { return _showMaskGraphic; }
     void SetShowMaskGraphic(bool v) {

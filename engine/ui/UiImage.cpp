@@ -22,6 +22,17 @@ void UiImage::Reflect(FieldVisitor& v) {
     Field(v, "fillClockwise", _fill.clockwise);
 }
 
+// A level start copies an image for every progress cell and queued block.
+void UiImage::CopyDataFrom(const UiImage& from, const ObjectRemap& remap) {
+    Graphic::CopyDataFrom(from, remap);
+    CopyRef(from._sprite, _sprite, remap);
+    _type = from._type;
+    _fill.method = from._fill.method;
+    _fill.origin = from._fill.origin;
+    _fill.amount = from._fill.amount;
+    _fill.clockwise = from._fill.clockwise;
+}
+
 void UiImage::SetSprite(Sprite* sprite) {
     if (sprite == _sprite.Get()) return;
     _sprite = sprite;

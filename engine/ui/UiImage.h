@@ -11,6 +11,7 @@ class UiImage : public Graphic {
     ENGINE_COMPONENT(UiImage)
 public:
     void Reflect(FieldVisitor& v) override;
+    void CopyDataFrom(const UiImage& from, const ObjectRemap& remap);
 
     Sprite* GetSprite() const { return _sprite.Get(); }
     void SetSprite(Sprite* sprite);

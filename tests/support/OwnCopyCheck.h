@@ -42,18 +42,30 @@ private:
 inline size_t PlainSize(engine::FieldKind kind) {
     using K = engine::FieldKind;
     switch (kind) {
-        case K::Bool: return sizeof(bool);
-        case K::Int: return sizeof(int);
-        case K::UInt: return sizeof(uint32_t);
-        case K::Float: return sizeof(float);
-        case K::Double: return sizeof(double);
-        case K::Vec2: return sizeof(engine::Vec2);
-        case K::Vec3: return sizeof(engine::Vec3);
-        case K::Vec4: return sizeof(engine::Vec4);
-        case K::Quat: return sizeof(engine::Quat);
-        case K::Color: return sizeof(engine::Color);
-        case K::Rect: return sizeof(engine::Rect);
-        default: return 0;
+        case K::Bool:
+            return sizeof(bool);
+        case K::Int:
+            return sizeof(int);
+        case K::UInt:
+            return sizeof(uint32_t);
+        case K::Float:
+            return sizeof(float);
+        case K::Double:
+            return sizeof(double);
+        case K::Vec2:
+            return sizeof(engine::Vec2);
+        case K::Vec3:
+            return sizeof(engine::Vec3);
+        case K::Vec4:
+            return sizeof(engine::Vec4);
+        case K::Quat:
+            return sizeof(engine::Quat);
+        case K::Color:
+            return sizeof(engine::Color);
+        case K::Rect:
+            return sizeof(engine::Rect);
+        default:
+            return 0;
     }
 }
 
@@ -64,11 +76,21 @@ inline void FillField(const engine::FieldType& type, void* value,
                       bool last = false) {
     using K = engine::FieldKind;
     switch (type.kind) {
-        case K::Bool: *static_cast<bool*>(value) = !*static_cast<bool*>(value); return;
-        case K::Int: *static_cast<int*>(value) += 7; return;
-        case K::UInt: *static_cast<uint32_t*>(value) += 7; return;
-        case K::Double: *static_cast<double*>(value) += 2.5; return;
-        case K::String: *static_cast<std::string*>(value) += "-filled"; return;
+        case K::Bool:
+            *static_cast<bool*>(value) = !*static_cast<bool*>(value);
+            return;
+        case K::Int:
+            *static_cast<int*>(value) += 7;
+            return;
+        case K::UInt:
+            *static_cast<uint32_t*>(value) += 7;
+            return;
+        case K::Double:
+            *static_cast<double*>(value) += 2.5;
+            return;
+        case K::String:
+            *static_cast<std::string*>(value) += "-filled";
+            return;
         case K::Float:
         case K::Vec2:
         case K::Vec3:
@@ -99,7 +121,8 @@ inline void FillField(const engine::FieldType& type, void* value,
                 chosen = c;
                 if (!last) break;
             }
-            if (chosen) type.setObject(value, chosen);
+            if (chosen)
+                type.setObject(value, chosen);
             else
                 ADD_FAILURE() << "field '" << name << "': no candidate object of its type; add one";
             return;
@@ -113,7 +136,8 @@ inline void FillField(const engine::FieldType& type, void* value,
             engine::FieldList fields;
             type.reflect(value, fields);
             for (const auto& e : fields.entries)
-                FillField(*e.field.type, e.field.value, candidates, name + "." + std::string(e.name));
+                FillField(*e.field.type, e.field.value, candidates,
+                          name + "." + std::string(e.name));
             return;
         }
     }
@@ -125,8 +149,10 @@ inline bool SameValue(const engine::FieldType& type, const void* a, const void* 
     switch (type.kind) {
         case K::String:
             return *static_cast<const std::string*>(a) == *static_cast<const std::string*>(b);
-        case K::Enum: return type.getEnum(a) == type.getEnum(b);
-        case K::ObjectRef: return type.getObject(a) == type.getObject(b);
+        case K::Enum:
+            return type.getEnum(a) == type.getEnum(b);
+        case K::ObjectRef:
+            return type.getObject(a) == type.getObject(b);
         case K::List: {
             if (type.size(a) != type.size(b)) return false;
             for (size_t i = 0; i < type.size(a); ++i)
@@ -145,7 +171,8 @@ inline bool SameValue(const engine::FieldType& type, const void* a, const void* 
                     return false;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

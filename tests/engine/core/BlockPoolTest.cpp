@@ -53,7 +53,8 @@ TEST_F(BlockPool, ADestroyedCopyGivesEveryBlockBackAndItsHandlesReadEmpty) {
     SceneObject& house = storage.CreateObject("House");
     house.AddComponent<Warehouse>();
     for (int i = 0; i < 12; ++i) {
-        SceneObject& room = storage.CreateObject("Room " + std::to_string(i), &house.GetTransform());
+        SceneObject& room =
+            storage.CreateObject("Room " + std::to_string(i), &house.GetTransform());
         room.AddComponent<Room>().door = &house.GetTransform();
         if (i % 3 == 0) room.AddComponent<Cupboard>();
     }

@@ -2,7 +2,11 @@
 // through Reflect does; a subclass that adds fields must not borrow its base's copy.
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "support/OwnCopyCheck.h"
 #include "support/WorldFixture.h"
 
@@ -69,6 +73,15 @@ TEST_F(ComponentCopy, EveryReflectedFieldArrivesWhicheverWayATypeIsCopied) {
     ExpectCopyMatchesReflect<Transform>(true);
     ExpectCopyMatchesReflect<RectTransform>(true);
     ExpectCopyMatchesReflect<BadgeRect>(false);  // the base's copy would lose `badge`
+}
+
+// The images and masks of progress cells and queued blocks, copied at every level start.
+TEST_F(ComponentCopy, ImagesAndMasksArriveAsACopyThroughReflectLeavesThem) {
+    Scene storage("Templates");
+    Texture texture{Image(1, 1), "icon"};
+    const auto icon = Sprite::WholeTexture(texture, 100);
+    enginetest::ExpectOwnCopyAsReflected<UiImage>(world, storage, {icon.get()});
+    enginetest::ExpectOwnCopyAsReflected<Mask>(world, storage, {});
 }
 
 // A copy placed under another parent takes its local position from its anchors there, as a
