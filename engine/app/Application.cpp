@@ -65,13 +65,16 @@ Result<void> StartGraphics(World& world, const AppOptions& options, const Progra
         world.AddModule<WindowEvents>();
         world.GetTime().SetTargetFrameRate(60);
     }
+    // The driver loads while a window's video starts (that is mostly parsing and round trips to
+    // the display), rather than after it. A display that cannot be had still fails before the
+    // setup, once the loading thread has ended.
+    std::shared_ptr<DriverWarmUp> warmUp = DriverWarmUp::Start();
     std::shared_ptr<void> video;
     if (!options.offscreen) {
         auto held = GraphicsContext::PrepareWindow();
         if (!held) return FailWithModes(held.ErrorMessage());
         video = std::move(held).Value();
     }
-    std::shared_ptr<DriverWarmUp> warmUp = DriverWarmUp::Start();
     if (!warmUp) return OpenContext(world, options, program);
     // The opener keeps the warm-up and the window's video until the context is there.
     graphics.OpenContextWhenNeeded(

@@ -6,6 +6,7 @@ namespace engine {
 
 Result<void> AudioDevice::Open(int sampleRate, int bufferFrames, Fill fill, void* user) {
     Close();
+    ReleaseFailedStart();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Result<void>::Fail(std::string("audio: SDL audio could not start: ") +
                                   SDL_GetError());
@@ -22,10 +23,11 @@ Result<void> AudioDevice::Open(int sampleRate, int bufferFrames, Fill fill, void
     // No changes allowed: SDL converts to whatever the hardware needs, so the mixer's rate holds.
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        std::string message =
-            std::string("audio: no output device could be opened: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Result<void>::Fail(std::move(message));
+        // SDL's audio stays up until this object goes: quitting it now waits for the driver's
+        // hotplug thread to wake (ALSA: up to 0.1 s), in the middle of the program's start.
+        _heldAfterFailure = true;
+        return Result<void>::Fail(std::string("audio: no output device could be opened: ") +
+                                  SDL_GetError());
     }
     _device = device;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -40,6 +42,12 @@ void AudioDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _device = 0;
     _driver.clear();
+}
+
+void AudioDevice::ReleaseFailedStart() {
+    if (!_heldAfterFailure) return;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _heldAfterFailure = false;
 }
 
 void AudioDevice::OnAudioThread(void* self, uint8_t* stream, int bytes) {

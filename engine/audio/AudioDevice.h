@@ -13,7 +13,10 @@ public:
     using Fill = void (*)(void* user, float* interleavedStereo, int frames);
 
     AudioDevice() = default;
-    ~AudioDevice() { Close(); }
+    ~AudioDevice() {
+        Close();
+        ReleaseFailedStart();
+    }
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -26,11 +29,14 @@ public:
 
 private:
     static void OnAudioThread(void* self, uint8_t* stream, int bytes);
+    // Quits SDL's audio kept up by an open that failed.
+    void ReleaseFailedStart();
 
     uint32_t _device = 0;
     Fill _fill = nullptr;
     void* _user = nullptr;
     std::string _driver;
+    bool _heldAfterFailure = false;  // SDL's audio started, no device opened
 };
 
 }  // namespace engine

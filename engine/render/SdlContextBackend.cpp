@@ -34,11 +34,27 @@ bool PreferEglOnX11() {
            SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
 }
 
+// Without a display SDL falls back to a video driver that shows nothing: a window there would
+// run unseen. It is taken only when SDL_VIDEODRIVER names it.
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
 Result<void> StartVideo(bool offscreen, const char* what) {
     if (!offscreen) (void)PreferEglOnX11();  // read as the video system starts
     if (!InitVideo(offscreen))
         return Result<void>::Fail(
             fmt::format("cannot open a {}: no video device ({})", what, SDL_GetError()));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!offscreen && driver && ShowsNothing(driver) && !(named && *named)) {
+        const std::string found = driver;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return Result<void>::Fail(fmt::format(
+            "cannot open a {}: no display to show it on (SDL found only its '{}' video driver, "
+            "which shows nothing; SDL_VIDEODRIVER={} runs on it anyway)",
+            what, found, found));
+    }
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,6 +107,28 @@ TEST(AudioDeviceTest, WithoutADeviceTheMixerRunsSilentOnFrameTime) {
     EXPECT_NEAR(mixer.Position(voice), 5.0f / 60, 1.0f / mixer.SampleRate());
     for (int frame = 0; frame < 2; ++frame) mixer.Update(1.0f / 60);
     EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
+// A driver that starts and then opens no device (the disk driver cannot write its file): SDL's
+// audio stays up while the mixer lives (quitting it at once can wait for a driver thread) and
+// is quit, once, when the mixer goes, however often the open was tried.
+TEST(AudioDeviceTest, AFailedOpenKeepsSdlAudioUntilTheMixerGoes) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv output("SDL_DISKAUDIOFILE", (std::filesystem::temp_directory_path() /
+                                           "cranehouse-no-such-folder" / "out.raw")
+                                              .string());
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        AudioMixer mixer;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto warning = mixer.OpenDevice();
+            ASSERT_TRUE(warning) << "attempt " << attempt;
+            EXPECT_NE(warning->find("no output device"), std::string::npos) << *warning;
+            EXPECT_FALSE(mixer.HasDevice());
+            EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "attempt " << attempt;
+        }
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/DriverWarmUp.h"
 #include "engine/render/GraphicsContext.h"
@@ -70,6 +73,53 @@ TEST(GraphicsContext, RefusalsSayWhy) {
     ASSERT_FALSE(window.Ok());
     EXPECT_NE(window.ErrorMessage().find("cannot open a window"), std::string::npos)
         << window.ErrorMessage();
+}
+
+// Without a display SDL offers its offscreen driver for windows: a window start refuses it
+// (the game would run unseen) unless SDL_VIDEODRIVER names it, as the tests' environment does.
+TEST(GraphicsContext, AWindowWithoutADisplayIsRefusedUnlessTheDriverIsNamed) {
+    const auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto put = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::optional<std::string> kept[3];
+    for (int i = 0; i < 3; ++i) kept[i] = saved(names[i]);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+
+    unsetenv("SDL_VIDEODRIVER");
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const std::string fallback = up ? SDL_GetCurrentVideoDriver() : SDL_GetError();
+    if (up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (fallback != "offscreen") {
+        for (int i = 0; i < 3; ++i) put(names[i], kept[i]);
+        GTEST_SKIP() << "without a display SDL offers " << fallback << ", not its offscreen driver";
+    }
+    struct Case {
+        std::optional<std::string> named;
+        bool opens;
+    };
+    const Case cases[] = {{std::nullopt, false}, {std::string("offscreen"), true}};
+    std::vector<std::string> outcomes;
+    for (const Case& c : cases) {
+        put("SDL_VIDEODRIVER", c.named);
+        auto window =
+            GraphicsContext::OpenWindow({.title = "no display", .width = 32, .height = 32});
+        auto held = GraphicsContext::PrepareWindow();
+        outcomes.push_back(window.Ok() ? "" : window.ErrorMessage());
+        EXPECT_EQ(held.Ok(), c.opens) << c.named.value_or("(unset)");
+        EXPECT_EQ(window.Ok(), c.opens) << c.named.value_or("(unset)") << ": " << outcomes.back();
+    }
+    for (int i = 0; i < 3; ++i) put(names[i], kept[i]);
+    EXPECT_NE(outcomes[0].find("no display"), std::string::npos) << outcomes[0];
+    EXPECT_NE(outcomes[0].find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << outcomes[0];
 }
 
 }  // namespace
