@@ -1,7 +1,7 @@
 // The program as a process: cold start as a player starts it (no --frames, so frames are paced
 // as in play) from the spawn to the end of the frame that draws the tap-to-start page (the
-// trace's "frame_end" line of the frame that showed the page, read through a pipe; the program
-// is then stopped), headless, offscreen and, when a display is there, in a window; and the peak
+// trace's "frame_end" line of the frame that showed the page, which is written once that
+// frame's pixels are drawn, read through a pipe; the program is then stopped), headless, offscreen and, when a display is there, in a window; and the peak
 // resident memory of a run of self-play. The binary is
 // build/game/cranehouse beside this one's folder, or $CRANEHOUSE_BINARY.
 #include <benchmark/benchmark.h>

@@ -53,9 +53,13 @@ void RunFrames(World& world, Application& app) {
         const bool shown = graphics && graphics->HasContext() && graphics->ShowsThisFrame();
         shownOne = shownOne || shown;
         // A frame with notable events says when it ended and whether it was put on the screen:
-        // tools can tell when what those events changed was first seen.
+        // tools can tell when what those events changed was first seen. A shown frame's line
+        // waits for its pixels, which an offscreen swap does not.
         const uint64_t frame = world.GetTime().FrameCount();
-        if (trace && trace->WroteInFrame(frame)) trace->Write("frame_end", {{"shown", shown}});
+        if (trace && trace->WroteInFrame(frame)) {
+            if (shown) graphics->WaitUntilDrawn();
+            trace->Write("frame_end", {{"shown", shown}});
+        }
         if (captureNow) {
             const auto& outcome = graphics->LastCapture();
             const bool written = outcome && outcome->Ok();

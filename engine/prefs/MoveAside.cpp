@@ -4,13 +4,13 @@
 #include <system_error>
 
 namespace engine {
-namespace {
-
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     std::filesystem::path out = file;
     out += suffix;
     return out;
 }
+
+namespace {
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;

@@ -1,10 +1,14 @@
 #pragma once
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Result.h"
 
 namespace engine {
+
+// The file's name with `suffix` appended: "prefs.db" + "-wal".
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix);
 
 // Renames a damaged store file to "<name>.corrupt-<YYYYmmdd-HHMMSS>" (local time of `now`), with
 // its SQLite companions ("-wal", "-shm") renamed alike, so a fresh store can take the name while

@@ -1,11 +1,18 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Trace.h"
+#include "engine/prefs/PrefsOpening.h"
 #include "engine/prefs/WriteBack.h"
 
 namespace engine {
 
 Prefs::Prefs(World& world) : Prefs(world, OpenFor(world)) {}
+
+Prefs::Prefs(World& world, PrefsOpening& opening)
+    : Prefs(world, [&] {
+          std::unique_ptr<PrefsStore> store = opening.Take();
+          return store ? std::move(store) : OpenFor(world);
+      }()) {}
 
 Prefs::Prefs(World& world, std::unique_ptr<PrefsStore> store)
     : WorldModule(world), _store(std::move(store)) {

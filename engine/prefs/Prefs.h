@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class PrefsOpening;
+
 // The run's one preference store, owned by the world: writes are visible at once and made
 // durable at the end of the frame that made them, and when the world ends.
 class Prefs final : public WorldModule {
@@ -16,6 +18,8 @@ public:
     explicit Prefs(World& world);
     // Uses the given store (tests, or a store opened elsewhere).
     Prefs(World& world, std::unique_ptr<PrefsStore> store);
+    // Takes the store opened meanwhile, or does as Prefs(world) when there was no folder.
+    Prefs(World& world, PrefsOpening& opening);
     ~Prefs() override;
 
     PrefsStore& Store() { return *_store; }

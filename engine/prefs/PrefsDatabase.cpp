@@ -1,12 +1,19 @@
 #include "engine/prefs/PrefsDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <system_error>
+
+#include "engine/prefs/MoveAside.h"
 
 namespace engine {
 namespace {
@@ -215,6 +222,47 @@ std::optional<Failure> ReadAll(sqlite3* db, std::vector<PrefsDatabase::Entry>& o
     return std::nullopt;
 }
 
+// Flushes a file or folder to the disk.
+Result<void> SyncPath(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return Error{"opening " + path.string() + ": " + std::strerror(errno)};
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) return Error{"flushing " + path.string() + ": " + std::strerror(error)};
+    return {};
+}
+
+// The side file with whatever SQLite left beside it; a journal left by an earlier attempt must
+// not be replayed into the new file.
+void RemoveSideFile(const std::filesystem::path& side) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        std::filesystem::remove(WithSuffix(side, suffix), ignored);
+}
+
+// The side file's contents, written without flushes: nobody reads it until it is whole and
+// flushed once.
+Result<void> WriteSideFile(const std::filesystem::path& side) {
+    sqlite3* raw = nullptr;
+    const int code =
+        sqlite3_open_v2(side.c_str(), &raw,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    if (code != SQLITE_OK) return Error{Classify(raw, code, "creating " + side.string()).problem};
+    std::string mode;
+    if (sqlite3_exec(raw, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Error{Classify(raw, sqlite3_errcode(raw), "PRAGMA synchronous=OFF").problem};
+    // Kept in the file's header: the store opens in write-ahead mode without writing again.
+    if (auto failure = QueryText(raw, "PRAGMA journal_mode=WAL", mode))
+        return Error{failure->problem};
+    if (auto failure = WriteSchema(raw)) return Error{failure->problem};
+    // The last connection's close folds the log into the file and removes it.
+    if (const int closed = sqlite3_close(db.release()); closed != SQLITE_OK)
+        return Error{"closing " + side.string() + ": " + sqlite3_errstr(closed)};
+    return SyncPath(side, O_RDONLY);
+}
+
 }  // namespace
 
 void PrefsDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) const {
@@ -227,6 +275,26 @@ void PrefsDatabase::ConnectionDeleter::operator()(sqlite3* db) const {
 
 PrefsDatabase::~PrefsDatabase() = default;
 
+Result<void> PrefsDatabase::Create(const std::filesystem::path& file, CreateStep stopAfter) {
+    const std::filesystem::path side = WithSuffix(file, ".new-" + std::to_string(::getpid()));
+    RemoveSideFile(side);
+    if (Result<void> written = WriteSideFile(side); !written) {
+        RemoveSideFile(side);
+        return written;
+    }
+    if (stopAfter == CreateStep::SideFileWritten) return {};
+    // A link never replaces: a store another process made meanwhile is kept.
+    if (::link(side.c_str(), file.c_str()) != 0) {
+        const std::string problem = std::strerror(errno);
+        RemoveSideFile(side);
+        return Error{"linking " + side.string() + " to " + file.string() + ": " + problem};
+    }
+    if (stopAfter == CreateStep::Linked) return {};
+    RemoveSideFile(side);
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    return SyncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
 PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, PrefsSync sync) {
     Opened opened;
     auto fail = [&](Failure failure) {
@@ -237,6 +305,13 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, Pre
         return std::move(opened);
     };
     if (file.empty()) return fail({Status::Unavailable, "no file name was given"});
+#ifndef __EMSCRIPTEN__
+    // A first launch: four flushes instead of a journalled creation's six. Where that cannot be
+    // done (no hard links, a store made meanwhile), the file is made in place below. The page's
+    // folder is in memory and written back whole after a commit: no flushes to save there.
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) (void)Create(file);
+#endif
 
     std::unique_ptr<PrefsDatabase> database(new PrefsDatabase());
     sqlite3* raw = nullptr;
@@ -258,6 +333,7 @@ PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file, Pre
         if (auto failure = ReadAll(raw, opened.entries)) return fail(std::move(*failure));
     if (auto failure = Configure(raw, sync, opened.warnings, file))
         return fail(std::move(*failure));
+    // Also starts the write-ahead log: the game's first commit then flushes nothing new.
     if (auto failure = WriteSchema(raw)) return fail(std::move(*failure));
 
     struct {

@@ -46,6 +46,14 @@ public:
 
     // Opens or creates the store file and reads all of it.
     static Opened Open(const std::filesystem::path& file, PrefsSync sync);
+
+    // A missing store is written whole beside its place ("<name>.new-<pid>") and linked in, so
+    // a crash at any point leaves no store (the next launch is a first one again) or a complete
+    // one. Fails, changing nothing, where a file is there already. `stopAfter` leaves the files
+    // as a crash after that step would.
+    enum class CreateStep { SideFileWritten, Linked, Done };
+    static Result<void> Create(const std::filesystem::path& file,
+                               CreateStep stopAfter = CreateStep::Done);
     ~PrefsDatabase();
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;

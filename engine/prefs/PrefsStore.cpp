@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <ctime>
-#include <type_traits>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/prefs/MoveAside.h"
 

@@ -247,6 +247,10 @@ void Graphics::OnEndOfFrame() {
     if (_context && _showsThisFrame && _autoSwap) _context->Swap();
 }
 
+void Graphics::WaitUntilDrawn() {
+    if (_context) _context->WaitUntilDrawn();
+}
+
 Result<void> Graphics::RenderCamera(Camera& camera) {
     if (!GetRenderer())
         return Result<void>::Fail("Camera '" + camera.Owner().Name() +

@@ -78,6 +78,8 @@ public:
 
     // Whether this frame drew on the screen (a screen camera or an overlay), and so is shown.
     bool ShowsThisFrame() const { return _showsThisFrame; }
+    // Blocks until the frames shown so far are drawn (nothing without a context).
+    void WaitUntilDrawn();
     // This frame's drawing (all cameras).
     const RenderStats& Stats() const { return _stats; }
     // Raised after the cameras have drawn to the screen, before the frame is shown.

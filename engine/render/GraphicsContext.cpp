@@ -142,6 +142,11 @@ void GraphicsContext::Swap() {
     PaceFrames();
 }
 
+void GraphicsContext::WaitUntilDrawn() {
+    MakeCurrent();
+    glFinish();
+}
+
 void GraphicsContext::PaceFrames() {
     // Without a display's vsync nothing holds the CPU back, and a software rasterizer that
     // falls behind keeps every queued frame's data: a few hundred megabytes in a long run.

@@ -68,6 +68,9 @@ public:
     // Shows the finished frame (a flush offscreen). Waits while the driver still has
     // kFramesInFlight earlier frames to finish.
     void Swap();
+    // Blocks until every frame swapped so far is drawn: an offscreen swap only hands the frame
+    // to the driver. For tools that time when a frame was really there.
+    void WaitUntilDrawn();
     // Whether Swap resolves the multisampled screen: a window shows the resolved frame, while an
     // offscreen surface is only ever read, and a read resolves (ResolvedScreenFramebuffer). A
     // resolve must wait for the frame's samples, so offscreen frames go on without that wait.

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsOpening.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/sdk/Sdks.h"
@@ -40,6 +41,8 @@ constexpr SceneName kFirstScene = SceneName::Game;
 engine::Result<void> SetupProgram(engine::World& world, engine::Application& app) {
     const engine::AppOptions& options = app.Options();
     const GameOptions& game = GameOptions::Of(app);
+    // A first launch writes the store's file: that is done while the services below start.
+    engine::PrefsOpening prefsOpening(world.DataDir());
     auto storage = engine::OpenAssetStorage(options.assetsDir);
     if (!storage) return storage.GetError();
     auto& assets = world.AddModule<engine::AssetDatabase>(std::move(storage).Value());
@@ -55,7 +58,6 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     // Fixed frames run far faster than real time: their sounds end with the frames, unheard.
     world.AddModule<engine::Audio>(options.FixedFrames() ? engine::Audio::Output::FrameClock
                                                          : engine::Audio::Output::Device);
-    world.AddModule<engine::Prefs>();
     world.AddModule<engine::Sdks>().LocalAds().SetEnabled(game.adsEnabled);
 
     const engine::Vec2i screen = world.Module<engine::Graphics>().ScreenSize();
@@ -78,6 +80,9 @@ engine::Result<void> SetupProgram(engine::World& world, engine::Application& app
     RegisterInteriorComponents(world);
     RegisterScreensComponents(world);
     RegisterServicesComponents(world);
+
+    // Nothing above reads preferences: the store has had all of the set-up to open.
+    world.AddModule<engine::Prefs>(prefsOpening);
 
     if (game.captureIcons) {
         // A tool run: photograph every block under every background, then end.

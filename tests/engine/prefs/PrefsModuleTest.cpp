@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsOpening.h"
 #include "engine/prefs/PrefsTestFolder.h"
 
 using namespace engine;
@@ -68,6 +69,51 @@ TEST_F(PrefsModuleTest, WhatOpeningHadToWorkAroundIsLoggedAsAWarning) {
     ASSERT_EQ(Count(LogType::Warning), 1);
     EXPECT_THAT(logged[0].text, HasSubstr(StoreFile().string()));
     EXPECT_THAT(logged[0].text, HasSubstr("moved it to"));
+}
+
+TEST_F(PrefsModuleTest, AStoreOpenedWhileTheProgramSetsUpIsTheOneTheModuleWouldOpen) {
+    const struct {
+        const char* name;
+        bool withDataDir;
+        std::string fileBefore;  // empty: no file
+        bool persistent;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {"a first launch", true, "", true, nullptr},
+        {"a damaged file", true, std::string(4096, '\x5a'), true, "moved it to"},
+        {"no data folder", false, "", false, "kept in memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        if (!c.fileBefore.empty()) WriteFile(StoreFile(), c.fileBefore);
+        logged.clear();
+        {
+            auto world = MakeWorld(c.withDataDir);
+            PrefsOpening opening(world->DataDir());
+            PrefsStore& store = world->AddModule<Prefs>(opening).Store();
+            EXPECT_EQ(opening.Take(), nullptr) << "the module has it";
+            EXPECT_EQ(store.IsPersistent(), c.persistent);
+            ASSERT_EQ(Count(LogType::Warning), c.warning ? 1 : 0);
+            if (c.warning) {
+                EXPECT_THAT(logged[0].text, HasSubstr(c.warning));
+            }
+            store.SetInt("level", 3);
+            world->Step(1.0f / 60);
+            EXPECT_EQ(store.GetInt("level"), 3);
+        }
+        if (c.persistent) {
+            EXPECT_EQ(StoredInt("level"), 3);
+        }
+    }
+}
+
+TEST_F(PrefsModuleTest, AnOpeningNeverTakenLeavesAStoreThatOpens) {
+    { PrefsOpening opening(Folder()); }  // a set-up that failed before the module was made
+    auto world = MakeWorld();
+    EXPECT_TRUE(world->Module<Prefs>().Store().IsPersistent());
+    EXPECT_EQ(Count(LogType::Warning), 0);
 }
 
 TEST_F(PrefsModuleTest, AFailingCommitIsLoggedOnceUntilItsMessageChanges) {

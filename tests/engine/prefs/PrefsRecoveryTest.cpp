@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/prefs/PrefsDatabase.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/PrefsTestFolder.h"
 
@@ -126,6 +127,58 @@ TEST_F(PrefsRecoveryTest, EmptyFileIsANewStore) {
     }
     EXPECT_EQ(CountFiles(".corrupt-"), 0);
     ExpectOnlyTheNewEntry();
+}
+
+TEST_F(PrefsRecoveryTest, FirstLaunchStoppedAtAnyStepLeavesAStoreThatOpens) {
+    using Step = PrefsDatabase::CreateStep;
+    const std::filesystem::path ownSide = Folder() / ("prefs.db.new-" + std::to_string(getpid()));
+    const struct {
+        const char* name;
+        bool linked;
+        std::function<void()> crash;
+    } cases[] = {
+        {"before anything was written", false, [] {}},
+        {"while the side file was written", false,
+         [&] {
+             WriteFile(ownSide, std::string("SQLite format 3\0", 16) + "cut short");
+             WriteFile(ownSide.string() + "-journal", "not a journal");
+             WriteFile(Folder() / "prefs.db.new-1", "another process's attempt");
+         }},
+        {"after the side file was written", false,
+         [&] { ASSERT_TRUE(PrefsDatabase::Create(StoreFile(), Step::SideFileWritten).Ok()); }},
+        {"after it was linked in place", true,
+         [&] { ASSERT_TRUE(PrefsDatabase::Create(StoreFile(), Step::Linked).Ok()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Folder());
+        std::filesystem::create_directories(Folder());
+        c.crash();
+        {
+            auto store = PrefsStore::Open(StoreFile());
+            EXPECT_THAT(store->TakeWarnings(), IsEmpty());
+            EXPECT_TRUE(store->IsPersistent());
+            EXPECT_FALSE(store->HasKey("new"));
+            store->SetInt("new", 5);
+            EXPECT_TRUE(store->Commit().Ok());
+        }
+        EXPECT_EQ(CountFiles(".corrupt-"), 0);
+        // Once linked, a side file left is only a second name of the store; before, the next
+        // attempt replaces it.
+        if (!c.linked) {
+            EXPECT_FALSE(std::filesystem::exists(ownSide)) << "a side file was left";
+        }
+        ExpectOnlyTheNewEntry();
+    }
+}
+
+TEST_F(PrefsRecoveryTest, CreatingNeverReplacesAStoreMadeMeanwhile) {
+    MakeStore();
+    EXPECT_FALSE(PrefsDatabase::Create(StoreFile()).Ok());
+    auto store = PrefsStore::Open(StoreFile());
+    EXPECT_THAT(store->TakeWarnings(), IsEmpty());
+    EXPECT_EQ(store->GetInt("old", -1), 1);
+    EXPECT_EQ(CountFiles(".new-"), 0);
 }
 
 TEST_F(PrefsRecoveryTest, UnusableLocationFallsBackToMemory) {
