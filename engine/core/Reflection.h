@@ -2,7 +2,6 @@
 // Serialised fields. A component (or a plain struct) describes its fields once, in Reflect; the
 // same description drives loading from files, instantiation (copy with remapped references) and
 // debug dumps.
-#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -227,23 +226,14 @@ public:
     virtual Object* Map(Object* original) const = 0;
 };
 
+// Copies one field's value from `from` to `to` (same type), remapping references.
+void CopyField(const FieldType& type, const void* from, void* to, const ObjectRemap& remap);
+
 // A reference copied as CopyField copies one, for a type's own CopyDataFrom: to the copy when
 // it names part of the copied tree, empty when its object is gone, else the same handle.
 template <class T>
 void CopyRef(const Ref<T>& from, Ref<T>& to, const ObjectRemap& remap) {
-    T* original = from.Get();
-    if (!original) {
-        to = nullptr;
-        return;
-    }
-    Object* mapped = remap.Map(original);
-    if (mapped == original) {
-        to = from;
-        return;
-    }
-    T* typed = dynamic_cast<T*>(mapped);
-    assert(typed && "a copy maps to an object of the same type");
-    to = typed;
+    CopyField(FieldTypeOf<Ref<T>>(), &from, &to, remap);
 }
 template <class T>
 void CopyRefs(const std::vector<Ref<T>>& from, std::vector<Ref<T>>& to, const ObjectRemap& remap) {
@@ -251,8 +241,6 @@ void CopyRefs(const std::vector<Ref<T>>& from, std::vector<Ref<T>>& to, const Ob
     for (size_t i = 0; i < from.size(); ++i) CopyRef(from[i], to[i], remap);
 }
 
-// Copies one field's value from `from` to `to` (same type), remapping references.
-void CopyField(const FieldType& type, const void* from, void* to, const ObjectRemap& remap);
 // Copies every reflected field of one object into another of the same type.
 template <class T>
 void CopyFields(T& from, T& to, const ObjectRemap& remap) {

@@ -23,9 +23,13 @@ double Number(const json& v, const std::string& pointer, std::string_view what) 
     return v.get<double>();
 }
 
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 float FloatOf(const json& v, const std::string& pointer) {
     const double d = Number(v, pointer, "a number");
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    if (!FitsFloat(d))
         throw SerialError(pointer, "number " + v.dump() + " is out of range for a float");
     return static_cast<float>(d);
 }
@@ -61,8 +65,7 @@ float FloatAt(const json& array, size_t i, const std::string& pointer) {
     const json& v = array[i];
     if (v.is_number()) {
         const double d = v.get<double>();
-        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
-            return static_cast<float>(d);
+        if (FitsFloat(d)) return static_cast<float>(d);
     }
     return FloatOf(v, PointerTo(pointer, i));
 }
